@@ -1,0 +1,81 @@
+#pragma once
+// The restricted equilibrium solver (element potentials, damped Newton), the standard Gibbs
+// energies at temperature, and the sulfur conversion built on it.
+
+#include <cstdint>
+
+#include "equilibrium/equilibrium_state.hpp"
+#include "model/UInicio.hpp"
+#include "model/UTipos.hpp"
+#include "numerics/UNumera.hpp"
+#include "physics/UFisica.hpp"
+
+namespace tav {
+
+using SpeciesAmounts = Array1<double, 14>;  // amounts of the equilibrium species 1..14
+using SulfurVector = Array1<double, 3>;     // S2, S6, S8
+
+// One solver owns one working record. Solvers share nothing, so two of them (each with its own
+// trace files) can run side by side on different threads.
+class EquilibriumSolver {
+ public:
+  EquilibriumSolver(const DataBank& bank, TraceFiles traces);
+
+  // Burns the hydrocarbons, holds the restricted species at their amounts and minimises the
+  // Gibbs energy at temperatureK and pressureAtm. Status 1 solved, -1 failed (error entries in the
+  // message log). `totalGibbs` (kJ) is written only on success.
+  void SolveRestrictedEquilibrium(Composition feed, Composition& result,
+                                  RestrictionAmounts restrictions, double temperatureK,
+                                  double pressureAtm, int32_t& status, double& totalGibbs);
+
+  // The steps of a solve, each on the working record.
+  void ComputeStandardGibbs();
+  void ClausExtentS2(SpeciesAmounts amounts, SpeciesAmounts& estimated, double temperatureK,
+                     double pressureAtm);
+  void ClausExtentS8(SpeciesAmounts amounts, SpeciesAmounts& estimated, double temperatureK,
+                     double pressureAtm);
+  void RedistributeSulfur(SulfurVector sulfur, SulfurVector& split, double temperatureK,
+                          double pressureAtm);
+  void EstimateInitialComposition();
+  void InitializeMultipliers();
+  void BuildExtendedMatrix();
+  void IterateElementPotentials();
+  void ComputeResiduals();
+  double JacobianEntry(int32_t row, int32_t column) const;
+  static double StepFactor(double change);
+  void ComputeFinalMoles();
+
+  EquilibriumState& State() { return state_; }
+  const EquilibriumState& State() const { return state_; }
+  const DataBank& Bank() const { return bank_; }
+  TraceFiles Traces() const { return traces_; }
+  // Newton passes of the last iteration (converged or not).
+  int32_t PassCount() const { return passCount_; }
+
+ private:
+  const DataBank& bank_;
+  TraceFiles traces_;
+  EquilibriumState state_{};
+  int32_t passCount_ = 0;
+};
+
+// Share of the sulfur present as S2, S6 and S8: E / (E + H2S + SO2 + COS + CS2), with
+// E = 2 S2 + 6 S6 + 8 S8. A denominator of 0 is a NumericFailure.
+double Conversion(const Composition& composition);
+
+// One solve with the user's restrictions; returns the conversion of its result.
+double SulfurConversion(EquilibriumSolver& solver, Composition feed,
+                        RestrictionAmounts restrictions, int32_t& status, double temperatureK,
+                        double pressureAtm, double& totalGibbs);
+
+// Forward difference (0.5 K) of the unrestricted conversion; sets searchStatus to -1 and returns 0
+// when a solve fails.
+double ConversionSlope(EquilibriumSolver& solver, Composition feed, Composition& result,
+                       double temperatureK, double pressureAtm, int32_t& searchStatus);
+
+// Secant search for the temperature where the slope of the unrestricted conversion is zero.
+void FindMinimumConversionTemperature(EquilibriumSolver& solver, Composition feed,
+                                      Composition& result, double& minimumTemperatureK,
+                                      double pressureAtm, int32_t& status);
+
+}  // namespace tav

@@ -1,0 +1,38 @@
+#pragma once
+// The data bank "banco.ban": 674 little-endian doubles in seven blocks.
+
+#include <cstdint>
+#include <filesystem>
+
+#include "model/one_based.hpp"
+
+namespace tav {
+
+inline constexpr int kDataBankRecords = 674;
+inline constexpr double kGasConstant = 0.008314511;  // kJ/(mol K)
+inline constexpr double kCaloriesToKilojoules = 0.004187;
+
+struct PairTable {  // a point table of up to 50 pairs
+  Array1<double, 50> First{};
+  Array1<double, 50> Second{};
+};
+
+struct DataBank {
+  // Row r (1..24): column 0 the temperature in K, columns 1..11 the Gibbs energy of species
+  // 1..11 in cal/mol.
+  Array1<std::array<double, 12>, 24> GibbsTable{};
+  // Atoms of element e (1..5, nitrogen in row 5) in species s (1..14).
+  Matrix1<int32_t, 5, 14> ElementMatrix{};
+  double GasConstant = 0.0;
+  // Blocks 2 to 6: read and kept, used by no calculation.
+  Matrix1<double, 24, 5> Block2{};
+  Array1<double, 24> Block3{};
+  PairTable Block4{}, Block5{}, Block6{};
+};
+
+// Reads the whole file into `bank` and sets GasConstant. Raises IoError naming the file and the
+// cause (missing, unreadable, ends before record 674). After a failure `bank` may hold a mixture
+// of old and new values.
+void LoadDataBank(DataBank& bank, const std::filesystem::path& path = "banco.ban");
+
+}  // namespace tav

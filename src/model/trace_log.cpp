@@ -1,0 +1,88 @@
+#include "model/trace_log.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+#include "model/errors.hpp"
+#include "model/text_encoding.hpp"
+
+namespace tav {
+namespace {
+
+std::string Describe(const std::filesystem::path& path, const char* action) {
+  return path.string() + ": " + action + " failed: " + std::strerror(errno);
+}
+
+}  // namespace
+
+TextFile::TextFile(std::filesystem::path path) : path_(std::move(path)) {
+  errno = 0;
+  file_ = std::fopen(path_.c_str(), "wb");
+  if (file_ == nullptr) throw IoError(Describe(path_, "create"));
+}
+
+TextFile::~TextFile() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void TextFile::WriteLine(std::string_view utf8Line) {
+  if (file_ == nullptr) throw IoError(path_.string() + ": write to a closed file");
+  std::string bytes = Utf8ToWindows1252(utf8Line);
+  bytes += "\r\n";
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+    throw IoError(Describe(path_, "write"));
+}
+
+void TextFile::Close() {
+  if (file_ == nullptr) return;
+  std::FILE* f = file_;
+  file_ = nullptr;
+  errno = 0;
+  if (std::fclose(f) != 0) throw IoError(Describe(path_, "close"));
+}
+
+std::string_view ErrorHeader(ErrorEntry entry) {
+  switch (entry) {
+    case ErrorEntry::InsufficientOxygen:
+    case ErrorEntry::TemperatureOutOfRange:
+    case ErrorEntry::EquilibriumNotSolved:
+    case ErrorEntry::MinimumNotFound:
+      return "*****Error";
+    default:
+      return "*****Error.";
+  }
+}
+
+std::string_view ErrorMessage(ErrorEntry entry) {
+  switch (entry) {
+    case ErrorEntry::SingularMatrix:
+      return "Se ha encontrado una matriz singular.";
+    case ErrorEntry::InsufficientOxygen:
+      return "El oxígeno es insuficiente para oxidar a los hidrocarburos.";
+    case ErrorEntry::SulfurSplitFailed:
+      return "No se ha calculado la redistribución de azufre.";
+    case ErrorEntry::InitialEstimateFailed:
+      return "Los valores iniciales no se han podido estimar.";
+    case ErrorEntry::LinearSystemFailed:
+      return "No se ha podido resolver el sistema lineal.";
+    case ErrorEntry::IterationLimit:
+      return "Se sobrepasó el número máximo de iteraciones.";
+    case ErrorEntry::TemperatureOutOfRange:
+      return "La temperatura está fuera del intervalo válido.";
+    case ErrorEntry::EquilibriumNotSolved:
+      return "El equilibrio químico no se resolvió.";
+    case ErrorEntry::MinimumNotFound:
+      return "No de ha calculado la temperatura mínima.";
+  }
+  return "";
+}
+
+void WriteErrorEntry(LineSink& messageLog, ErrorEntry entry) {
+  messageLog.WriteLine(ErrorHeader(entry));
+  std::string line = "     ";
+  line += ErrorMessage(entry);
+  messageLog.WriteLine(line);
+}
+
+}  // namespace tav

@@ -1,0 +1,34 @@
+#pragma once
+// Numerical methods: signed power, nearest-point Lagrange interpolation and the dense linear
+// solver with complete pivoting.
+
+#include <cstdint>
+
+#include "model/UTipos.hpp"
+#include "numerics/checked_real.hpp"
+
+namespace tav {
+
+// Base^Exponent keeping the sign of the base: sign(b) * exp(e * ln|b|); 0 for a base of 0.
+// Fails (NumericFailure) when the exponential overflows.
+XReal SignedPower(XReal base, XReal exponent);
+
+// Up to 50 tabulated points; only entries 1..N are read.
+struct PointTable {
+  Array1<double, 50> X{};
+  Array1<double, 50> Y{};
+};
+
+// Lagrange polynomial through the (at most four) points nearest to x0; ties go to the earlier
+// table entry. N <= 0 gives 0. Equal abscissae among the points used are a division by zero.
+double LagrangeInterpolate(int32_t n, PointTable table, double x0);
+
+// Rows 1..N hold the coefficients in columns 1..N and the right-hand side in column N + 1.
+using SystemMatrix = Matrix1<double, 10, 11>;
+using SolutionVector = Array1<double, 10>;
+
+// Status 0 solved, 1 singular (entry written to the message log), 2 numeric failure.
+void SolveLinearSystem(int32_t n, SystemMatrix matrix, SolutionVector& solution, int32_t& status,
+                       LineSink& messageLog);
+
+}  // namespace tav
