@@ -1,0 +1,74 @@
+#pragma once
+// The calculation run: the one command that computes anything. It loads the data bank, reads
+// pressure and temperature from the two field texts, computes the three dew points, the
+// minimum-conversion temperature, the restricted equilibrium and the conversion table, writes the
+// 83-line report "salida.txt", hands it to the front end and removes its files.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "model/UTipos.hpp"
+
+namespace tav {
+
+// What a run needs from the window (or program) that started it.
+class RunFrontEnd {
+ public:
+  virtual ~RunFrontEnd() = default;
+  // The solve at the specified conditions failed: a modal error box; returns when it is closed.
+  virtual void ShowSolveFailure(std::string_view message) = 0;
+  // The whole report as written: Windows-1252 bytes, lines ended by CR LF.
+  virtual void ShowReport(std::string_view reportBytes) = 0;
+  // Called once the trace files are closed, just before they are deleted.
+  virtual void TraceFilesClosed(const std::filesystem::path& /*viewerLog*/,
+                                const std::filesystem::path& /*messageLog*/) {}
+};
+
+struct ConversionRow {
+  double TemperatureC = 0.0;
+  double PressureAtm = 0.0;
+  double ConversionPercent = 0.0;
+  int32_t Status = 0;
+};
+
+inline constexpr int kConversionRows = 33;
+
+// The figures of the report, unrounded.
+struct RunResults {
+  double PressureAtm = 0.0;
+  double SpecifiedTemperatureK = 0.0;
+  std::optional<double> MinimumTemperatureK;  // set when this run's minimum search converged
+  int32_t MinimumSearchStatus = 0;
+  int32_t FinalStatus = 0;
+  double DewPointFeedK = 0.0;
+  double DewPointMinimumK = 0.0;
+  double DewPointFinalK = 0.0;
+  std::array<ConversionRow, kConversionRows> ConversionTable{};
+  int32_t SolveCount = 0;  // equilibrium solves the run made
+};
+
+struct RunOptions {
+  std::filesystem::path WorkDir = ".";        // where the run writes its three files
+  std::filesystem::path BankPath = "banco.ban";  // relative paths are taken from WorkDir
+  bool TracesInMemory = false;  // keep the two trace files in memory (benchmarks)
+};
+
+class CalculationRun {
+ public:
+  CalculationRun(ProblemState& problem, RunOptions options = {});
+
+  // Steps 1 to 16 in order. An IoError or a NumericFailure stops the run where it happens and
+  // propagates to the caller; whatever the run left open is closed on the way out, so the next
+  // run can create its files again.
+  RunResults Execute(std::string_view pressureText, std::string_view temperatureText,
+                     RunFrontEnd& frontEnd);
+
+ private:
+  ProblemState& problem_;
+  RunOptions options_;
+};
+
+}  // namespace tav
