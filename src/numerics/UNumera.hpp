@@ -15,19 +15,22 @@ XReal SignedPower(XReal base, XReal exponent);
 
 // Up to 50 tabulated points; only entries 1..N are read.
 struct PointTable {
-  Array1<double, 50> X{};
-  Array1<double, 50> Y{};
+  static constexpr int32_t kMaxPoints = 50;
+  Array1<double, kMaxPoints> X{};
+  Array1<double, kMaxPoints> Y{};
 };
 
 // Lagrange polynomial through the (at most four) points nearest to x0; ties go to the earlier
 // table entry. N <= 0 gives 0. Equal abscissae among the points used are a division by zero.
+// More than 50 points is BadInput.
 double LagrangeInterpolate(int32_t n, PointTable table, double x0);
 
 // Rows 1..N hold the coefficients in columns 1..N and the right-hand side in column N + 1.
 using SystemMatrix = Matrix1<double, 10, 11>;
 using SolutionVector = Array1<double, 10>;
 
-// Status 0 solved, 1 singular (entry written to the message log), 2 numeric failure.
+// Status 0 solved, 1 singular (entry written to the message log), 2 numeric failure. N outside
+// 1..10 is BadInput.
 void SolveLinearSystem(int32_t n, SystemMatrix matrix, SolutionVector& solution, int32_t& status,
                        LineSink& messageLog);
 

@@ -1,0 +1,86 @@
+#include <string>
+#include <utility>
+
+#include "numerics/UNumera.hpp"
+
+namespace tav {
+namespace {
+
+constexpr double kSingularThreshold = 1.0E-20;
+
+enum class Outcome { Solved, Singular };
+
+// Complete pivoting on the working copy; writes each variable into `solution` as soon as back
+// substitution has it, so that a failure leaves the earlier entries in place.
+Outcome Eliminate(int32_t n, const SystemMatrix& matrix, SolutionVector& solution) {
+  SystemMatrix w;
+  Array1<int32_t, SystemMatrix::kSize> exchangedColumn;
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t j = 1; j <= n + 1; ++j) w[i][j] = matrix[i][j];
+
+  for (int32_t k = 1; k <= n; ++k) {
+    int32_t r = k;
+    int32_t c = k;
+    XReal big = Abs(w[k][k]);
+    for (int32_t i = k; i <= n; ++i) {
+      for (int32_t j = k; j <= n; ++j) {
+        const XReal magnitude = Abs(w[i][j]);
+        if (magnitude > big) {
+          r = i;
+          c = j;
+          big = magnitude;
+        }
+      }
+    }
+    if (big <= XReal(kSingularThreshold)) return Outcome::Singular;
+
+    if (r != k)
+      for (int32_t j = k; j <= n + 1; ++j) std::swap(w[r][j], w[k][j]);
+    // Every row, those above k included: back substitution reads them in the new column order.
+    if (c != k)
+      for (int32_t i = 1; i <= n; ++i) std::swap(w[i][c], w[i][k]);
+    exchangedColumn[k] = c;
+
+    if (k < n) {
+      for (int32_t i = k + 1; i <= n; ++i) {
+        const XReal factor = -XReal(w[i][k]) / w[k][k];
+        for (int32_t j = n + 1; j >= k; --j) w[i][j] = (factor * w[k][j] + w[i][j]).ToDouble();
+      }
+    }
+  }
+
+  solution[n] = (XReal(w[n][n + 1]) / w[n][n]).ToDouble();
+  for (int32_t i = n - 1; i >= 1; --i) {
+    XReal s = 0;
+    for (int32_t j = i + 1; j <= n; ++j) s = XReal(w[i][j]) * solution[j] + s;
+    solution[i] = ((XReal(w[i][n + 1]) - s) / w[i][i]).ToDouble();
+  }
+
+  // Undo the column exchanges last to first, so that a column moved twice ends where it began.
+  for (int32_t k = n; k >= 1; --k) std::swap(solution[k], solution[exchangedColumn[k]]);
+  return Outcome::Solved;
+}
+
+}  // namespace
+
+void SolveLinearSystem(int32_t n, SystemMatrix matrix, SolutionVector& solution, int32_t& status,
+                       LineSink& messageLog) {
+  if (n < 1 || n > SystemMatrix::kSize)
+    throw BadInput("SolveLinearSystem: " + std::to_string(n) + " equations, 1 to " +
+                   std::to_string(SystemMatrix::kSize) + " allowed");
+  status = 0;
+  Outcome outcome;
+  try {
+    outcome = Eliminate(n, matrix, solution);
+  } catch (const NumericFailure&) {
+    status = 2;
+    return;
+  }
+  // Outside the handler: a failure to write the log goes to the caller.
+  if (outcome == Outcome::Singular) {
+    status = 1;
+    WriteErrorEntry(messageLog, ErrorEntry::SingularMatrix);
+  }
+}
+
+}  // namespace tav
