@@ -53,6 +53,9 @@ class EquilibriumSolver {
   int32_t PassCount() const { return passCount_; }
 
  private:
+  // pi from lambda: pi_k = lambda_k (k >= 2), pi_1 = lambda_1 - sum_k>=2 Q_k lambda_k.
+  void UpdateElementPotentials();
+
   const DataBank& bank_;
   TraceFiles traces_;
   EquilibriumState state_{};
@@ -63,19 +66,24 @@ class EquilibriumSolver {
 // E = 2 S2 + 6 S6 + 8 S8. A denominator of 0 is a NumericFailure.
 double Conversion(const Composition& composition);
 
-// One solve with the user's restrictions; returns the conversion of its result.
+// One solve with the user's restrictions; returns the conversion of its result. A solve that
+// rejects the temperature before producing a composition gives 0 (status -1).
+// `solveCount`, when given, is increased by the number of equilibrium solves made.
 double SulfurConversion(EquilibriumSolver& solver, Composition feed,
                         RestrictionAmounts restrictions, int32_t& status, double temperatureK,
-                        double pressureAtm, double& totalGibbs);
+                        double pressureAtm, double& totalGibbs, int32_t* solveCount = nullptr);
 
 // Forward difference (0.5 K) of the unrestricted conversion; sets searchStatus to -1 and returns 0
 // when a solve fails.
 double ConversionSlope(EquilibriumSolver& solver, Composition feed, Composition& result,
-                       double temperatureK, double pressureAtm, int32_t& searchStatus);
+                       double temperatureK, double pressureAtm, int32_t& searchStatus,
+                       int32_t* solveCount = nullptr);
 
 // Secant search for the temperature where the slope of the unrestricted conversion is zero.
+// minimumTemperatureK is written only when the search converges.
 void FindMinimumConversionTemperature(EquilibriumSolver& solver, Composition feed,
                                       Composition& result, double& minimumTemperatureK,
-                                      double pressureAtm, int32_t& status);
+                                      double pressureAtm, int32_t& status,
+                                      int32_t* solveCount = nullptr);
 
 }  // namespace tav
