@@ -1,0 +1,109 @@
+// The constraint system of the element-potential method: one row per element, one per active
+// restriction, normalised so that neither the total moles nor the inert amount is a variable.
+
+#include "equilibrium/UEquil.hpp"
+#include "equilibrium/trace_line.hpp"
+
+namespace tav {
+
+void EquilibriumSolver::BuildExtendedMatrix() {
+  EquilibriumState& s = state_;
+  const int elementRows = s.ConstraintCount;
+  const int n = s.SpeciesCount;
+
+  // Every restriction needs a column of its own and a free row. H2S has no position in the
+  // oxygen-excess system, so a restriction on it there cannot be held: the solve fails before
+  // any index is used.
+  int restrictionRows = 0;
+  for (int r = 1; r <= 6 && s.RestrictionList[r].Amount != 0.0; ++r) ++restrictionRows;
+  bool sound = elementRows >= 1 && elementRows <= 5 && n >= 1 && n <= 14 &&
+               elementRows + restrictionRows <= kMaxRows;
+  for (int r = 1; sound && r <= restrictionRows; ++r) {
+    const int species = s.RestrictionList[r].Species;
+    if (species < 1 || species > kEquilibriumSpeciesCount) {
+      sound = false;
+    } else {
+      const int column =
+          !s.ReducedSystem ? species : (species == sp::H2S ? 0 : s.ReducedPosition[species]);
+      sound = column >= 1 && column <= n;
+    }
+  }
+  if (!sound) {
+    s.SolveStatus = -1;
+    return;
+  }
+
+  try {
+    auto& a = s.ExtendedMatrix;
+    auto& b = s.ElementTotals;
+    for (int k = 1; k <= elementRows; ++k)
+      for (int j = 1; j <= n; ++j) a[k][j] = bank_.ElementMatrix[k][s.SystemSpecies[j]];
+    for (int k = elementRows + 1; k <= kMaxRows; ++k)
+      for (int j = 1; j <= n; ++j) a[k][j] = 0;
+    for (int k = 1; k <= s.ElementCount; ++k) {
+      double total = 0.0;
+      for (int j = 1; j <= n; ++j)
+        total = (XReal(total) + XReal(a[k][j]) * s.InputAmounts[s.SystemSpecies[j]]).ToDouble();
+      b[k] = total;
+    }
+    for (int r = 1; r <= restrictionRows; ++r) {
+      const RestrictionEntry& entry = s.RestrictionList[r];
+      const int column = s.ReducedSystem ? s.ReducedPosition[entry.Species] : entry.Species;
+      a[elementRows + r][column] = 1;
+      b[elementRows + r] = entry.Amount;
+    }
+    s.ConstraintCount = elementRows + restrictionRows;
+    const int m = s.ConstraintCount;
+
+    auto& q = s.RowRatios;
+    q[1] = (XReal(s.InertAmount) / b[1]).ToDouble();
+    for (int k = 2; k <= m; ++k) q[k] = (XReal(b[k]) / b[1]).ToDouble();
+
+    auto& d = s.ConstraintMatrix;
+    auto& e = s.ExponentMatrix;
+    for (int j = 1; j <= n; ++j) d[1][j] = (XReal(a[1][j]) * q[1] + 1).ToDouble();
+    for (int k = 2; k <= m; ++k)
+      for (int j = 1; j <= n; ++j) d[k][j] = (XReal(a[k][j]) - XReal(a[1][j]) * q[k]).ToDouble();
+    const XReal rt = XReal(bank_.GasConstant) * s.Temperature;
+    for (int j = 1; j <= n; ++j) {
+      e[1][j] = a[1][j];
+      const double g = s.StandardGibbs[s.SystemSpecies[j]];
+      s.Sigma[j] = Exp(-XReal(g) / rt - Ln(s.Pressure)).ToDouble();
+    }
+    for (int k = 2; k <= m; ++k)
+      for (int j = 1; j <= n; ++j) e[k][j] = d[k][j];
+    s.RowTargets[1] = 1.0;
+    for (int k = 2; k <= m; ++k) s.RowTargets[k] = 0.0;
+  } catch (const NumericFailure&) {
+    s.SolveStatus = -1;
+    return;
+  }
+
+  // A failed write is not a failed solve: it ends the run with an error the user sees.
+  LineSink& viewer = traces_.Viewer;
+  const int m = s.ConstraintCount;
+  FixedLine line;
+  viewer.WriteLine("");
+  line.Text("  Matriz extendida.    T ( ")
+      .Fixed(s.Temperature, 6, 2)
+      .Text(" )")
+      .Text("  P(")
+      .Fixed(s.Pressure, 6, 3)
+      .Text(" )");
+  viewer.WriteLine(line.View());
+  for (int j = 1; j <= n; ++j) {
+    const int species = s.SystemSpecies[j];
+    line.Clear();
+    line.Padded(SpeciesNames[species], 8);
+    for (int k = 1; k <= m; ++k) line.Integer(s.ExtendedMatrix[k][j], 3);
+    line.Text("   Sigma = ")
+        .Scientific(s.Sigma[j], 15)
+        .Text("  G = ")
+        .Fixed(s.StandardGibbs[species], 10, 3)
+        .Text(" kJ/mol");
+    viewer.WriteLine(line.View());
+  }
+  viewer.WriteLine("");
+}
+
+}  // namespace tav

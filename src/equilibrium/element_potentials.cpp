@@ -1,0 +1,165 @@
+// The damped Newton iteration on the multipliers of the normalised constraint rows, and the
+// final amounts from the converged multipliers.
+
+#include <cmath>
+
+#include "equilibrium/UEquil.hpp"
+#include "equilibrium/trace_line.hpp"
+
+namespace tav {
+namespace {
+
+constexpr double kStartChange = 10.0;
+constexpr double kTolerance = 1e-7;
+constexpr int kPassLimit = 700;
+
+}  // namespace
+
+double EquilibriumSolver::StepFactor(double change) {
+  if (std::isnan(change) || change >= 0.1) return 0.05;
+  if (change >= 0.05) return 0.08;
+  if (change >= 0.01) return 0.2;
+  if (change >= 0.005) return 0.3;
+  if (change >= 0.001) return 0.9;
+  return 1.0;
+}
+
+void EquilibriumSolver::UpdateElementPotentials() {
+  EquilibriumState& s = state_;
+  const int m = s.ConstraintCount;
+  for (int k = 2; k <= m; ++k) s.ElementPotentials[k] = s.Multipliers[k];
+  double shift = 0.0;
+  for (int k = 2; k <= m; ++k)
+    shift = (XReal(shift) + XReal(s.RowRatios[k]) * s.Multipliers[k]).ToDouble();
+  s.ElementPotentials[1] = (XReal(s.Multipliers[1]) - shift).ToDouble();
+}
+
+double EquilibriumSolver::JacobianEntry(int32_t row, int32_t column) const {
+  const EquilibriumState& s = state_;
+  const auto& d = s.ConstraintMatrix[row];
+  const auto& e = s.ExponentMatrix[column];
+  double sum = 0.0;
+  for (int j = 1; j <= s.SpeciesCount; ++j)
+    sum = (XReal(sum) + XReal(d[j]) * e[j] * s.MoleFractions[j]).ToDouble();
+  return sum;
+}
+
+void EquilibriumSolver::ComputeResiduals() {
+  EquilibriumState& s = state_;
+  const int m = s.ConstraintCount;
+  const int n = s.SpeciesCount;
+  // exp(t_j) does not depend on the row: each is computed once per call, with the same
+  // operations in the same order, so the residuals are those of the row-by-row formula.
+  Array1<XReal, 14> growth{};
+  for (int j = 1; j <= n; ++j) {
+    double t = 0.0;
+    for (int k = 1; k <= m; ++k)
+      t = (XReal(t) + XReal(s.ExponentMatrix[k][j]) * s.Multipliers[k]).ToDouble();
+    growth[j] = Exp(t);
+  }
+  for (int i = 1; i <= m; ++i) {
+    const auto& d = s.ConstraintMatrix[i];
+    double sum = 0.0;
+    for (int j = 1; j <= n; ++j)
+      sum = (XReal(sum) + growth[j] * (XReal(d[j]) * s.Sigma[j])).ToDouble();
+    s.Residuals[i] = (XReal(sum) - s.RowTargets[i]).ToDouble();
+  }
+}
+
+void EquilibriumSolver::IterateElementPotentials() {
+  EquilibriumState& s = state_;
+  s.SolveStatus = 1;
+  passCount_ = 0;
+  double change = kStartChange;
+  const int m = s.ConstraintCount;
+  const int n = s.SpeciesCount;
+  // ln Sigma_j is the same in every pass: it is taken once, in the first pass.
+  Array1<XReal, 14> logSigma{};
+  try {
+    while (change > kTolerance) {
+      ++passCount_;
+      UpdateElementPotentials();
+      if (passCount_ == 1)
+        for (int j = 1; j <= n; ++j) logSigma[j] = Ln(s.Sigma[j]);
+      for (int j = 1; j <= n; ++j) {
+        double sum = 0.0;
+        for (int k = 1; k <= m; ++k)
+          sum = (XReal(sum) + XReal(s.ExtendedMatrix[k][j]) * s.ElementPotentials[k]).ToDouble();
+        s.MoleFractions[j] = Exp(logSigma[j] + sum).ToDouble();
+      }
+      for (int i = 1; i <= m; ++i)
+        for (int k = 1; k <= m; ++k) s.AugmentedMatrix[i][k] = JacobianEntry(i, k);
+      ComputeResiduals();
+      for (int i = 1; i <= m; ++i) s.AugmentedMatrix[i][m + 1] = s.Residuals[i];
+
+      SolveLinearSystem(m, s.AugmentedMatrix, s.LinearSolution, s.LinearStatus, traces_.Messages);
+      if (s.LinearStatus == 2) {
+        WriteErrorEntry(traces_.Messages, ErrorEntry::LinearSystemFailed);
+        s.SolveStatus = -1;
+        return;
+      }
+      if (s.LinearStatus != 0) {
+        // A singular Jacobian gives no new step; going on would reuse a stale solution. The
+        // linear solver has written its own entry.
+        s.SolveStatus = -1;
+        return;
+      }
+
+      const double factor = StepFactor(change);
+      Array1<double, kMaxRows> updated{};
+      for (int k = 1; k <= m; ++k)
+        updated[k] = (XReal(s.Multipliers[k]) - XReal(factor) * s.LinearSolution[k]).ToDouble();
+      change = 0.0;
+      for (int k = 1; k <= m; ++k) {
+        const double r = Abs(XReal(1.0) - XReal(updated[k]) / s.Multipliers[k]).ToDouble();
+        if (r > change) change = r;
+      }
+      for (int k = 1; k <= m; ++k) s.Multipliers[k] = updated[k];
+
+      // The limit is tested before convergence: the 700th pass fails even when it converges.
+      if (passCount_ == kPassLimit) {
+        WriteErrorEntry(traces_.Messages, ErrorEntry::IterationLimit);
+        s.SolveStatus = -1;
+        return;
+      }
+    }
+  } catch (const NumericFailure&) {
+    s.SolveStatus = -1;
+    return;
+  }
+  FixedLine line;
+  line.Text(" Iteraciones : ").Integer(passCount_, 0);
+  traces_.Viewer.WriteLine(line.View());
+}
+
+void EquilibriumSolver::ComputeFinalMoles() {
+  EquilibriumState& s = state_;
+  const int m = s.ConstraintCount;
+  const int n = s.SpeciesCount;
+  UpdateElementPotentials();
+  for (int j = 1; j <= n; ++j) {
+    double sum = 0.0;
+    for (int k = 1; k <= m; ++k)
+      sum = (XReal(sum) + XReal(s.ExtendedMatrix[k][j]) * s.ElementPotentials[k]).ToDouble();
+    s.MoleFractions[j] = Exp(Ln(s.Sigma[j]) + sum).ToDouble();
+  }
+  double fractionSum = 0.0;
+  for (int j = 1; j <= n; ++j) fractionSum = (XReal(fractionSum) + s.MoleFractions[j]).ToDouble();
+  s.InertFraction = (XReal(1.0) - fractionSum).ToDouble();
+  // Row 1 of the constraints: sum_j a_1j x_j = b_1 / total moles.
+  double rowOne = 0.0;
+  for (int j = 1; j <= n; ++j)
+    rowOne = (XReal(rowOne) + XReal(s.ExtendedMatrix[1][j]) * s.MoleFractions[j]).ToDouble();
+  s.TotalMoles = (XReal(s.ElementTotals[1]) / rowOne).ToDouble();
+
+  if (s.ReducedSystem) {
+    Array1<double, 14> byPosition = s.MoleFractions;
+    s.MoleFractions.Fill(0.0);
+    for (int j = 1; j <= n; ++j) s.MoleFractions[s.SystemSpecies[j]] = byPosition[j];
+    s.MoleFractions[sp::N2] = s.InertFraction;
+  }
+  for (int i = 1; i <= kEquilibriumSpeciesCount; ++i)
+    s.FinalAmounts[i] = (XReal(s.MoleFractions[i]) * s.TotalMoles).ToDouble();
+}
+
+}  // namespace tav

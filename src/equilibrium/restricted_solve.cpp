@@ -1,0 +1,95 @@
+// The entry point of the equilibrium solver: burn, set up, iterate, copy out, trace.
+
+#include "equilibrium/UEquil.hpp"
+#include "equilibrium/trace_line.hpp"
+
+namespace tav {
+namespace {
+
+constexpr double kLowestTemperatureK = 200.0;
+constexpr double kHighestTemperatureK = 2500.0;
+// Input amounts below this count as absent.
+constexpr double kAbsentBelow = 1e-8;
+
+}  // namespace
+
+EquilibriumSolver::EquilibriumSolver(const DataBank& bank, TraceFiles traces)
+    : bank_(bank), traces_(traces) {}
+
+void EquilibriumSolver::SolveRestrictedEquilibrium(Composition feed, Composition& result,
+                                                   RestrictionAmounts restrictions,
+                                                   double temperatureK, double pressureAtm,
+                                                   int32_t& status, double& totalGibbs) {
+  EquilibriumState& s = state_;
+  passCount_ = 0;
+  // Written as a negated range test so that a temperature that is not a number fails too.
+  if (!(temperatureK >= kLowestTemperatureK && temperatureK <= kHighestTemperatureK)) {
+    WriteErrorEntry(traces_.Messages, ErrorEntry::TemperatureOutOfRange);
+    status = -1;
+    return;
+  }
+
+  s.SolveStatus = 1;
+  s.SpeciesCount = kEquilibriumSpeciesCount;
+  s.ConstraintCount = 5;
+  s.Temperature = temperatureK;
+  s.Pressure = pressureAtm;
+  for (int j = 1; j <= kEquilibriumSpeciesCount; ++j) s.SystemSpecies[j] = j;
+
+  BurnHydrocarbons(feed, result, s.SolveStatus, traces_.Messages);
+  if (s.SolveStatus == -1) {
+    status = -1;
+    return;
+  }
+
+  for (int i = 1; i <= kEquilibriumSpeciesCount; ++i)
+    s.InputAmounts[i] = XReal(result[i]) < XReal(kAbsentBelow) ? 0.0 : result[i];
+
+  s.RestrictionList.Fill(RestrictionEntry{});
+  int entries = 0;
+  for (int k = 1; k <= kRestrictionCount; ++k)
+    if (XReal(restrictions[k]) != XReal(0.0))
+      s.RestrictionList[++entries] = RestrictionEntry{RestrictedSpecies[k], restrictions[k]};
+
+  ComputeStandardGibbs();
+
+  InitializeMultipliers();
+  if (s.SolveStatus == -1) {
+    WriteErrorEntry(traces_.Messages, ErrorEntry::EquilibriumNotSolved);
+    status = -1;
+    return;
+  }
+  IterateElementPotentials();
+  if (s.SolveStatus == -1) {
+    WriteErrorEntry(traces_.Messages, ErrorEntry::EquilibriumNotSolved);
+    status = -1;
+    return;
+  }
+  ComputeFinalMoles();
+
+  for (int i = 1; i <= kEquilibriumSpeciesCount; ++i) result[i] = s.FinalAmounts[i];
+  status = s.SolveStatus;
+
+  LineSink& viewer = traces_.Viewer;
+  FixedLine line;
+  viewer.WriteLine("");
+  line.Text("   T = ").Fixed(temperatureK, 10, 2).Text("   P = ").Fixed(pressureAtm, 10, 2);
+  viewer.WriteLine(line.View());
+  viewer.WriteLine("");
+  viewer.WriteLine("   Especie   Entrada  Iniciales  Salida");
+  for (int i = 1; i <= kEquilibriumSpeciesCount; ++i) {
+    line.Clear();
+    line.Padded(SpeciesNames[i], 10)
+        .Fixed(feed[i], 10, 4)
+        .Fixed(s.InitialAmounts[i], 10, 4)
+        .Fixed(result[i], 10, 4);
+    viewer.WriteLine(line.View());
+  }
+
+  double gibbs = 0.0;
+  for (int i = 1; i <= kEquilibriumSpeciesCount; ++i)
+    gibbs = (XReal(gibbs) + XReal(result[i]) * s.StandardGibbs[i]).ToDouble();
+  totalGibbs = gibbs;
+}
+
+}  // namespace tav
