@@ -1,0 +1,187 @@
+// Loader of the data bank "banco.ban": 674 little-endian doubles in seven blocks, no header.
+
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <string>
+
+#include "model/UInicio.hpp"
+#include "model/errors.hpp"
+
+namespace tav {
+namespace {
+
+constexpr int kRecordBytes = 8;
+constexpr std::size_t kBankBytes = static_cast<std::size_t>(kDataBankRecords) * kRecordBytes;
+
+// First record of each block, and the number of rows or pairs it holds.
+constexpr int kBlock2First = 288, kBlock3First = 408;
+constexpr int kBlock4First = 432, kBlock5First = 488, kBlock6First = 556;
+constexpr int kBlock4Pairs = 28, kBlock5Pairs = 34, kBlock6Pairs = 24;
+constexpr int kBlock7First = 604;
+constexpr int kGibbsRows = 24, kGibbsColumns = 12, kBlock2Columns = 5;
+constexpr int kElements = 5, kElementSpecies = 14;
+
+std::string Describe(const std::filesystem::path& path) {
+  return path.string();
+}
+
+// Names the table entry a record fills, so that an error says where in the file it stands.
+std::string EntryAt(int record) {
+  std::ostringstream text;
+  if (record < kBlock2First) {
+    text << "GibbsTable[" << record / kGibbsColumns + 1 << "][" << record % kGibbsColumns << "]";
+  } else if (record < kBlock3First) {
+    const int i = record - kBlock2First;
+    text << "block 2 row " << i / kBlock2Columns + 1 << " value " << i % kBlock2Columns + 1;
+  } else if (record < kBlock4First) {
+    text << "block 3 value " << record - kBlock3First + 1;
+  } else if (record < kBlock7First) {
+    const int block = record < kBlock5First ? 4 : record < kBlock6First ? 5 : 6;
+    const int first = block == 4 ? kBlock4First : block == 5 ? kBlock5First : kBlock6First;
+    const int i = record - first;
+    text << "block " << block << " pair " << i / 2 + 1 << (i % 2 == 0 ? " first" : " second")
+         << " value";
+  } else {
+    const int i = record - kBlock7First;
+    text << "ElementMatrix[" << i / kElementSpecies + 1 << "][" << i % kElementSpecies + 1 << "]";
+  }
+  return text.str();
+}
+
+// Owns the open file, so that it is closed on every path out of the loader.
+class BankFile {
+ public:
+  explicit BankFile(const std::filesystem::path& path) : path_(path) {
+    errno = 0;
+    file_ = std::fopen(path.c_str(), "rb");
+    if (file_ == nullptr) {
+      const int cause = errno;
+      throw IoError(Describe(path_) + ": cannot open the data bank: " +
+                    (cause != 0 ? std::strerror(cause) : "unknown cause"));
+    }
+  }
+  ~BankFile() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  BankFile(const BankFile&) = delete;
+  BankFile& operator=(const BankFile&) = delete;
+
+  // Reads the 674 records; bytes after them are never read.
+  std::array<unsigned char, kBankBytes> ReadRecords() {
+    std::array<unsigned char, kBankBytes> bytes{};
+    errno = 0;
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file_);
+    if (got < bytes.size()) {
+      if (std::ferror(file_)) {
+        const int cause = errno;
+        throw IoError(Describe(path_) + ": read failed at byte " + std::to_string(got) + ": " +
+                      (cause != 0 ? std::strerror(cause) : "unknown cause"));
+      }
+      const int record = static_cast<int>(got / kRecordBytes);
+      throw IoError(Describe(path_) + ": file ends at record " + std::to_string(record) + " of " +
+                    std::to_string(kDataBankRecords) + " (records counted from 0; " +
+                    EntryAt(record) + "): it holds " + std::to_string(got) + " bytes, " +
+                    std::to_string(kBankBytes) + " are needed");
+    }
+    return bytes;
+  }
+
+  void Close() {
+    std::FILE* file = file_;
+    file_ = nullptr;
+    errno = 0;
+    if (std::fclose(file) != 0) {
+      const int cause = errno;
+      throw IoError(Describe(path_) + ": cannot close the data bank: " +
+                    (cause != 0 ? std::strerror(cause) : "unknown cause"));
+    }
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::FILE* file_ = nullptr;
+};
+
+// Record `record` as a double, whatever the byte order of this machine.
+double RecordAt(const std::array<unsigned char, kBankBytes>& bytes, int record) {
+  std::uint64_t bits = 0;
+  const std::size_t start = static_cast<std::size_t>(record) * kRecordBytes;
+  for (int b = kRecordBytes - 1; b >= 0; --b) {
+    bits = (bits << 8) | bytes[start + static_cast<std::size_t>(b)];
+  }
+  return std::bit_cast<double>(bits);
+}
+
+// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -0.5 -> 0), whatever the
+// floating-point rounding mode. Values that are no 32-bit atom count raise IoError.
+int32_t RoundAtomCount(double value, const std::filesystem::path& path, int record) {
+  const auto reject = [&](const char* why) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.precision(17);
+    text << Describe(path) << ": record " << record << " (" << EntryAt(record) << ") holds "
+         << value << ", " << why;
+    throw IoError(text.str());
+  };
+  if (!std::isfinite(value)) reject("which is not an atom count");
+  const double below = std::floor(value);
+  const double fraction = value - below;  // exact for every double
+  double nearest = below;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0)) nearest = below + 1.0;
+  if (nearest < static_cast<double>(std::numeric_limits<int32_t>::min()) ||
+      nearest > static_cast<double>(std::numeric_limits<int32_t>::max())) {
+    reject("which is outside the range of an atom count");
+  }
+  return static_cast<int32_t>(nearest);
+}
+
+}  // namespace
+
+void LoadDataBank(DataBank& bank, const std::filesystem::path& path) {
+  BankFile file(path);
+  const auto bytes = file.ReadRecords();
+  file.Close();
+
+  // Filled in a copy, so that a file rejected for a bad atom count leaves the tables as they were;
+  // places of the pair tables beyond a block's pairs keep what they held.
+  DataBank loaded = bank;
+  for (int r = 1; r <= kGibbsRows; ++r) {
+    for (int c = 0; c < kGibbsColumns; ++c) {
+      loaded.GibbsTable[r][static_cast<std::size_t>(c)] =
+          RecordAt(bytes, (r - 1) * kGibbsColumns + c);
+    }
+  }
+  for (int r = 1; r <= kGibbsRows; ++r) {
+    for (int v = 1; v <= kBlock2Columns; ++v) {
+      loaded.Block2[r][v] = RecordAt(bytes, kBlock2First + (r - 1) * kBlock2Columns + (v - 1));
+    }
+    loaded.Block3[r] = RecordAt(bytes, kBlock3First + (r - 1));
+  }
+  const auto readPairs = [&](PairTable& table, int first, int pairs) {
+    for (int k = 1; k <= pairs; ++k) {
+      table.First[k] = RecordAt(bytes, first + 2 * (k - 1));
+      table.Second[k] = RecordAt(bytes, first + 2 * (k - 1) + 1);
+    }
+  };
+  readPairs(loaded.Block4, kBlock4First, kBlock4Pairs);
+  readPairs(loaded.Block5, kBlock5First, kBlock5Pairs);
+  readPairs(loaded.Block6, kBlock6First, kBlock6Pairs);
+  for (int e = 1; e <= kElements; ++e) {
+    for (int s = 1; s <= kElementSpecies; ++s) {
+      const int record = kBlock7First + (e - 1) * kElementSpecies + (s - 1);
+      loaded.ElementMatrix[e][s] = RoundAtomCount(RecordAt(bytes, record), path, record);
+    }
+  }
+  loaded.GasConstant = kGasConstant;
+  bank = loaded;
+}
+
+}  // namespace tav

@@ -1,0 +1,121 @@
+// Readable text of a loaded data bank, for a user who wants to see and check what a file holds.
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "bankgen/bankgen.hpp"
+#include "model/species.hpp"
+#include "model/text_format.hpp"
+
+namespace tav::bankgen {
+namespace {
+
+// The program's own conversion of a stored cal/mol value.
+double ToKilojoules(double calories) {
+  return static_cast<double>(static_cast<long double>(calories) *
+                             static_cast<long double>(kCaloriesToKilojoules));
+}
+
+void PrintEnergies(const DataBank& bank, std::ostream& out, bool kilojoules) {
+  out << " Row   T (K)";
+  for (int s = 1; s <= kBankSpecies; ++s) out << PadLeft(SpeciesNames[s], 12);
+  out << '\n';
+  for (int r = 1; r <= kBankRows; ++r) {
+    const auto& row = bank.GibbsTable[r];
+    out << PadLeft(std::to_string(r), 4) << FormatFixed(row[0], 8, 2);
+    for (std::size_t c = 1; c < row.size(); ++c) {
+      out << FormatFixed(kilojoules ? ToKilojoules(row[c]) : row[c], 12, 4);
+    }
+    out << '\n';
+  }
+}
+
+// How many values of a block are zero, non-zero and not finite.
+std::string Summarise(const std::vector<double>& values) {
+  int nonZero = 0, notFinite = 0;
+  double smallest = 0.0, largest = 0.0;
+  for (double v : values) {
+    if (!std::isfinite(v)) {
+      ++notFinite;
+    } else if (v != 0.0) {
+      if (nonZero == 0 || v < smallest) smallest = v;
+      if (nonZero == 0 || v > largest) largest = v;
+      ++nonZero;
+    }
+  }
+  const std::string total = std::to_string(values.size());
+  if (nonZero == 0 && notFinite == 0) return "all " + total + " values zero";
+  std::string text = std::to_string(nonZero) + " of " + total + " values non-zero";
+  if (nonZero > 0) {
+    text +=
+        " (from " + FormatScientific(smallest, 15) + " to " + FormatScientific(largest, 15) + ")";
+  }
+  if (notFinite > 0) text += ", " + std::to_string(notFinite) + " not finite";
+  return text;
+}
+
+std::vector<double> PairValues(const PairTable& table, int pairs) {
+  std::vector<double> values;
+  for (int k = 1; k <= pairs; ++k) {
+    values.push_back(table.First[k]);
+    values.push_back(table.Second[k]);
+  }
+  return values;
+}
+
+// The element a row counts, recognised by the pure substances: hydrogen is in H2, sulfur in S2,
+// oxygen in O2, nitrogen in N2, carbon in CO but not in O2. "?" when the row fits none or several.
+std::string ElementOfRow(const DataBank& bank, int e) {
+  const auto& row = bank.ElementMatrix[e];
+  std::vector<std::string> fits;
+  if (row[sp::H2] > 0) fits.emplace_back("H");
+  if (row[sp::S2] > 0) fits.emplace_back("S");
+  if (row[sp::O2] > 0) fits.emplace_back("O");
+  if (row[sp::CO] > 0 && row[sp::O2] == 0) fits.emplace_back("C");
+  if (row[sp::N2] > 0) fits.emplace_back("N");
+  return fits.size() == 1 ? fits.front() : "?";
+}
+
+}  // namespace
+
+void DumpDataBank(const DataBank& bank, std::ostream& out) {
+  out << "Gas constant set by the loader (not read from the file): "
+      << FormatFixed(bank.GasConstant, 0, 9) << " kJ/(mol K)\n\n";
+
+  out << "Block 1, records 0-287: Gibbs energies of species 1..11 at 24 temperatures\n";
+  out << "Energies in cal/mol, as stored:\n";
+  PrintEnergies(bank, out, false);
+  out << "Energies in kJ/mol (cal/mol x 0.004187, as the program converts them):\n";
+  PrintEnergies(bank, out, true);
+
+  std::vector<double> block2, block3;
+  for (int r = 1; r <= kBankRows; ++r) {
+    for (int v = 1; v <= 5; ++v) block2.push_back(bank.Block2[r][v]);
+    block3.push_back(bank.Block3[r]);
+  }
+  out << "\nBlocks 2 to 6 are read and used by no calculation; the data bank made by this tool "
+         "holds zeros there.\n";
+  out << "Block 2, records 288-407 (24 rows of 5): " << Summarise(block2) << '\n';
+  out << "Block 3, records 408-431 (24 values): " << Summarise(block3) << '\n';
+  out << "Block 4, records 432-487 (28 pairs): " << Summarise(PairValues(bank.Block4, 28)) << '\n';
+  out << "Block 5, records 488-555 (34 pairs): " << Summarise(PairValues(bank.Block5, 34)) << '\n';
+  out << "Block 6, records 556-603 (24 pairs): " << Summarise(PairValues(bank.Block6, 24)) << '\n';
+
+  out << "\nBlock 7, records 604-673: atoms of each element in species 1..14 (ElementMatrix)\n";
+  out << " Row El";
+  for (int s = 1; s <= kBankElementSpecies; ++s) out << PadLeft(SpeciesNames[s], 6);
+  out << '\n';
+  for (int e = 1; e <= kBankElements; ++e) {
+    out << PadLeft(std::to_string(e), 4) << PadLeft(ElementOfRow(bank, e), 3);
+    for (int s = 1; s <= kBankElementSpecies; ++s) {
+      out << PadLeft(std::to_string(bank.ElementMatrix[e][s]), 6);
+    }
+    out << '\n';
+  }
+  out << "Row 1 is the element the solver divides the element totals by; row 5 must be "
+         "nitrogen.\n";
+}
+
+}  // namespace tav::bankgen

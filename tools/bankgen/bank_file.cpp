@@ -1,0 +1,84 @@
+// The data bank's bytes, and writing them so that a failure never leaves a damaged file.
+
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "bankgen/bankgen.hpp"
+#include "model/errors.hpp"
+
+namespace tav::bankgen {
+namespace {
+
+void Append(std::string& bytes, double value) {
+  auto bits = std::bit_cast<std::uint64_t>(value);
+  for (int b = 0; b < 8; ++b) {  // little-endian whatever this machine's order
+    bytes.push_back(static_cast<char>(bits & 0xFFu));
+    bits >>= 8;
+  }
+}
+
+void AppendPairs(std::string& bytes, const PairTable& table, int pairs) {
+  for (int k = 1; k <= pairs; ++k) {
+    Append(bytes, table.First[k]);
+    Append(bytes, table.Second[k]);
+  }
+}
+
+std::string Cause() {
+  return errno != 0 ? std::strerror(errno) : "unknown cause";
+}
+
+}  // namespace
+
+std::string EncodeDataBank(const DataBank& bank) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(kDataBankRecords) * 8);
+  for (int r = 1; r <= 24; ++r) {
+    for (double value : bank.GibbsTable[r]) Append(bytes, value);
+  }
+  for (int r = 1; r <= 24; ++r) {
+    for (int v = 1; v <= 5; ++v) Append(bytes, bank.Block2[r][v]);
+  }
+  for (double value : bank.Block3) Append(bytes, value);
+  AppendPairs(bytes, bank.Block4, 28);
+  AppendPairs(bytes, bank.Block5, 34);
+  AppendPairs(bytes, bank.Block6, 24);
+  for (int e = 1; e <= 5; ++e) {
+    for (int s = 1; s <= 14; ++s) Append(bytes, static_cast<double>(bank.ElementMatrix[e][s]));
+  }
+  return bytes;
+}
+
+void WriteBankFile(const std::string& bytes, const std::filesystem::path& path) {
+  std::filesystem::path temporary = path;
+  temporary += ".new";
+  errno = 0;
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr) throw IoError(temporary.string() + ": cannot create: " + Cause());
+  errno = 0;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const std::string writeCause = Cause();
+  errno = 0;
+  const bool closed = std::fclose(file) == 0;
+  const std::string closeCause = Cause();
+  if (!written || !closed) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    throw IoError(temporary.string() +
+                  (written ? ": cannot close: " + closeCause : ": cannot write: " + writeCause));
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    throw IoError(path.string() + ": cannot replace with " + temporary.string() + ": " +
+                  error.message());
+  }
+}
+
+}  // namespace tav::bankgen
