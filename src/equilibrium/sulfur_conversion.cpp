@@ -3,21 +3,14 @@
 
 #include <cmath>
 #include <limits>
-#include <string>
 
 #include "equilibrium/UEquil.hpp"
+#include "equilibrium/minimum_search.hpp"
 
 namespace tav {
 namespace {
 
 constexpr long double kSlopeStepK = 0.5L;
-constexpr double kFirstTemperatureK = 800.0;
-constexpr double kSecondTemperatureK = 900.0;
-constexpr double kLowestIterateK = 250.0;
-constexpr double kHighestIterateK = 2500.0;
-constexpr double kOutOfRangeReplacementK = 1000.0;
-constexpr long double kToleranceK = 0.001L;
-constexpr int kMaxSecantSteps = 99;
 
 void Count(int32_t* solveCount) {
   if (solveCount != nullptr) ++*solveCount;
@@ -78,31 +71,11 @@ double ConversionSlope(EquilibriumSolver& solver, Composition feed, Composition&
 void FindMinimumConversionTemperature(EquilibriumSolver& solver, Composition feed,
                                       Composition& result, double& minimumTemperatureK,
                                       double pressureAtm, int32_t& status, int32_t* solveCount) {
-  status = 1;
-  double t1 = kFirstTemperatureK;
-  double t2 = kSecondTemperatureK;
-  double s1 = ConversionSlope(solver, feed, result, t1, pressureAtm, status, solveCount);
-  double s2 = ConversionSlope(solver, feed, result, t2, pressureAtm, status, solveCount);
-
-  // The search never looks at the status while it runs: a failed solve gives a slope of 0 and the
-  // secant carries on with it.
-  for (int step = 1; step <= kMaxSecantSteps; ++step) {
-    double tn = (XReal(t2) - (XReal(t2) - t1) * s2 / (XReal(s2) - s1)).ToDouble();
-    if (XReal(tn) > kHighestIterateK || XReal(tn) < kLowestIterateK) tn = kOutOfRangeReplacementK;
-    if (Abs(XReal(tn) - t2) < kToleranceK) {
-      minimumTemperatureK = tn;
-      LineSink& viewer = solver.Traces().Viewer;
-      viewer.WriteLine("");
-      viewer.WriteLine("T mínima = " + FormatFixed(tn, 10, 2) + "  Iter = " + std::to_string(step));
-      return;
-    }
-    t1 = t2;
-    s1 = s2;
-    t2 = tn;
-    s2 = ConversionSlope(solver, feed, result, tn, pressureAtm, status, solveCount);
-  }
-  WriteErrorEntry(solver.Traces().Messages, ErrorEntry::MinimumNotFound);
-  status = -1;
+  auto slopeAt = [&](double temperatureK, int32_t& searchStatus) {
+    return ConversionSlope(solver, feed, result, temperatureK, pressureAtm, searchStatus,
+                           solveCount);
+  };
+  SearchZeroSlope(slopeAt, minimumTemperatureK, status, solver.Traces());
 }
 
 }  // namespace tav
