@@ -51,9 +51,9 @@ struct RunResults {
 };
 
 struct RunOptions {
-  std::filesystem::path WorkDir = ".";        // where the run writes its three files
+  std::filesystem::path WorkDir = ".";           // where the run writes its three files
   std::filesystem::path BankPath = "banco.ban";  // relative paths are taken from WorkDir
-  bool TracesInMemory = false;  // keep the two trace files in memory (benchmarks)
+  bool TracesInMemory = false;                   // keep the two trace files in memory (benchmarks)
 };
 
 class CalculationRun {
@@ -66,9 +66,23 @@ class CalculationRun {
   RunResults Execute(std::string_view pressureText, std::string_view temperatureText,
                      RunFrontEnd& frontEnd);
 
+  // With RunOptions::TracesInMemory: the lines of the last run's two trace files (UTF-8).
+  const MemorySink& ViewerLines() const { return viewerMemory_; }
+  const MemorySink& MessageLines() const { return messagesMemory_; }
+
+  // The names of the run's files in the working directory.
+  static constexpr std::string_view kViewerLogName = "visor.vis";
+  static constexpr std::string_view kMessageLogName = "mensajes.men";
+  static constexpr std::string_view kReportName = "salida.txt";
+  // The one failure the run reports itself (step 9).
+  static constexpr std::string_view kSolveFailureMessage =
+      "No se resolvió la minimización de la energía libre de Gibbs.";
+
  private:
   ProblemState& problem_;
   RunOptions options_;
+  MemorySink viewerMemory_;
+  MemorySink messagesMemory_;
 };
 
 }  // namespace tav

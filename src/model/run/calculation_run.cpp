@@ -1,0 +1,201 @@
+#include "model/run/calculation_run.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "equilibrium/UEquil.hpp"
+#include "model/UInicio.hpp"
+#include "model/run/report_writer.hpp"
+#include "physics/UFisica.hpp"
+#include "ui/UDialog.hpp"
+
+namespace fs = std::filesystem;
+
+namespace tav {
+namespace {
+
+constexpr double kFirstTableK = 298.15;
+constexpr long double kTableStepK = 50.0L;
+
+// The two trace files of a run, on disk or (for benchmarks) in memory. Whatever is still open when
+// the run is abandoned is closed by the destructor, so the next run can create the files again.
+class RunTraces {
+ public:
+  RunTraces(const RunOptions& options, MemorySink& viewerMemory, MemorySink& messagesMemory)
+      : viewerMemory_(viewerMemory), messagesMemory_(messagesMemory) {
+    if (options.TracesInMemory) {
+      viewerMemory_.Clear();
+      messagesMemory_.Clear();
+      return;
+    }
+    viewerFile_.emplace(options.WorkDir / CalculationRun::kViewerLogName);
+    messageFile_.emplace(options.WorkDir / CalculationRun::kMessageLogName);
+  }
+
+  LineSink& Viewer() { return viewerFile_ ? static_cast<LineSink&>(*viewerFile_) : viewerMemory_; }
+  LineSink& Messages() {
+    return messageFile_ ? static_cast<LineSink&>(*messageFile_) : messagesMemory_;
+  }
+  bool OnDisk() const { return viewerFile_.has_value(); }
+
+  void Close() {
+    if (!OnDisk()) return;
+    viewerFile_->Close();
+    messageFile_->Close();
+  }
+
+ private:
+  MemorySink& viewerMemory_;
+  MemorySink& messagesMemory_;
+  std::optional<TextFile> viewerFile_;
+  std::optional<TextFile> messageFile_;
+};
+
+// Runs one step; a numeric failure that escapes it is named after the step.
+template <typename Step>
+auto Named(const char* step, Step&& run) {
+  try {
+    return run();
+  } catch (const NumericFailure& failure) {
+    throw failure.In(step);
+  }
+}
+
+std::string ReadWhole(const fs::path& path) {
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw IoError(path.string() + ": open failed: " + std::strerror(errno));
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw IoError(path.string() + ": read failed: " + std::strerror(errno));
+  return bytes;
+}
+
+// Dew point of a result composition. A composition with no gas besides sulfur vapour (the zeros
+// that a solve rejected before producing anything leaves in a fresh problem) has no dew point:
+// it is shown as a failed search instead of ending the run.
+double LaterDewPoint(const Composition& composition, double pressureAtm) {
+  bool hasGas = false;
+  for (int s = 1; s <= kSpeciesCount; ++s)
+    if (s != sp::S2 && s != sp::S6 && s != sp::S8 && composition[s] != 0.0) hasGas = true;
+  if (!hasGas) return 0.0;
+  double ratio = 0.0;
+  return SulfurDewPoint(composition, ratio, pressureAtm);
+}
+
+}  // namespace
+
+CalculationRun::CalculationRun(ProblemState& problem, RunOptions options)
+    : problem_(problem), options_(std::move(options)) {}
+
+RunResults CalculationRun::Execute(std::string_view pressureText, std::string_view temperatureText,
+                                   RunFrontEnd& frontEnd) {
+  ProblemState& problem = problem_;
+  RunResults results;
+
+  // 1. The data bank, before any file is created.
+  DataBank bank;
+  LoadDataBank(bank, options_.WorkDir / options_.BankPath);
+
+  // 2. The trace files.
+  RunTraces traces(options_, viewerMemory_, messagesMemory_);
+  EquilibriumSolver solver(bank, TraceFiles{traces.Viewer(), traces.Messages()});
+
+  // 3, 4. Pressure and temperature, taken as the fields show them (an empty field is EmptyValue).
+  problem.SpecifiedPressure = Named("pressure field", [&] { return ParseReal(pressureText); });
+  problem.SpecifiedTemperature = Named("temperature field", [&] {
+    return (XReal(ParseReal(temperatureText)) + kZeroCelsiusK).ToDouble();
+  });
+  const double pressureAtm = problem.SpecifiedPressure;
+  const double temperatureK = problem.SpecifiedTemperature;
+  results.PressureAtm = pressureAtm;
+  results.SpecifiedTemperatureK = temperatureK;
+
+  // 5. Dew point of the feed; a failed search is shown as 0 °C.
+  ReportDewPoints dew;
+  dew.FeedK = Named("dew point of the feed", [&] {
+    double ratio = 0.0;
+    return SulfurDewPoint(problem.Feed, ratio, pressureAtm);
+  });
+  if (dew.FeedK == 0.0) dew.FeedK = kZeroCelsiusK;
+
+  // 6. The minimum-conversion temperature; written only when the search converges.
+  double minimumK = std::numeric_limits<double>::quiet_NaN();
+  Named("minimum-conversion search", [&] {
+    FindMinimumConversionTemperature(solver, problem.Feed, problem.MinimumComposition, minimumK,
+                                     pressureAtm, results.MinimumSearchStatus, &results.SolveCount);
+  });
+  if (!std::isnan(minimumK)) {
+    problem.MinimumTemperature = minimumK;
+    results.MinimumTemperatureK = minimumK;
+  }
+
+  // 7. Dew point at the minimum.
+  dew.MinimumK = Named("dew point at the minimum",
+                       [&] { return LaterDewPoint(problem.MinimumComposition, pressureAtm); });
+
+  // 8, 9. The restricted equilibrium at the specified conditions.
+  Named("equilibrium at the specified conditions", [&] {
+    double totalGibbs = 0.0;
+    solver.SolveRestrictedEquilibrium(problem.Feed, problem.FinalComposition, problem.Restrictions,
+                                      temperatureK, pressureAtm, results.FinalStatus, totalGibbs);
+  });
+  ++results.SolveCount;
+  if (results.FinalStatus != 1) frontEnd.ShowSolveFailure(kSolveFailureMessage);
+
+  // 10. Dew point at the specified conditions.
+  dew.FinalK = Named("dew point at the specified conditions",
+                     [&] { return LaterDewPoint(problem.FinalComposition, pressureAtm); });
+  results.DewPointFeedK = dew.FeedK;
+  results.DewPointMinimumK = dew.MinimumK;
+  results.DewPointFinalK = dew.FinalK;
+
+  // 11 to 13. The report. The table has 33 rows whatever rounding the running sum of its
+  // temperatures collects.
+  const fs::path reportPath = options_.WorkDir / kReportName;
+  {
+    TextFile report(reportPath);
+    WriteReportHead(report, problem, dew);
+    double tableK = kFirstTableK;
+    for (ConversionRow& row : results.ConversionTable) {
+      double totalGibbs = 0.0;
+      const double conversion = Named("conversion table", [&] {
+        return SulfurConversion(solver, problem.Feed, problem.Restrictions, row.Status, tableK,
+                                pressureAtm, totalGibbs, &results.SolveCount);
+      });
+      report.WriteLine(ConversionLine(tableK, pressureAtm, conversion));
+      row.TemperatureC = ToCelsius(tableK);
+      row.PressureAtm = pressureAtm;
+      row.ConversionPercent = (XReal(100) * conversion).ToDouble();
+      tableK = (XReal(tableK) + kTableStepK).ToDouble();
+    }
+    report.Close();
+  }
+
+  // 14. The report to the front end, as the file holds it.
+  frontEnd.ShowReport(ReadWhole(reportPath));
+
+  // 15, 16. Close and remove the run's files; a removal that fails leaves the file.
+  traces.Close();
+  if (traces.OnDisk()) {
+    const fs::path viewerPath = options_.WorkDir / kViewerLogName;
+    const fs::path messagePath = options_.WorkDir / kMessageLogName;
+    frontEnd.TraceFilesClosed(viewerPath, messagePath);
+    for (const fs::path& path : {reportPath, viewerPath, messagePath}) {
+      std::error_code ignored;
+      fs::remove(path, ignored);
+    }
+  } else {
+    std::error_code ignored;
+    fs::remove(reportPath, ignored);
+  }
+  return results;
+}
+
+}  // namespace tav

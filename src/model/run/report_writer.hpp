@@ -1,0 +1,34 @@
+#pragma once
+// The layout of the results report "salida.txt": 50 lines of problem, results and headings, then
+// one line per temperature of the conversion table.
+
+#include <string>
+
+#include "model/UTipos.hpp"
+
+namespace tav {
+
+inline constexpr int kReportHeadLines = 50;
+inline constexpr int kReportLines = 83;
+
+// Dew points in K as the report shows them (0 K for a search that failed).
+struct ReportDewPoints {
+  double FeedK = 0.0;
+  double MinimumK = 0.0;
+  double FinalK = 0.0;
+};
+
+// Lines 1 to 50, from the problem state after the calculations.
+void WriteReportHead(LineSink& report, const ProblemState& problem, const ReportDewPoints& dew);
+
+// One line of the conversion table: temperature in °C, pressure and conversion in per cent.
+std::string ConversionLine(double temperatureK, double pressureAtm, double conversion);
+
+// 0 °C in K. A double, as the temperatures it is added to and taken from are stored: a dew point
+// replaced by 273.15 K must show as 0.00 °C, not as -0.00.
+inline constexpr double kZeroCelsiusK = 273.15;
+
+// K to °C as the report shows temperatures.
+double ToCelsius(double temperatureK);
+
+}  // namespace tav
