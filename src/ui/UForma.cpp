@@ -1,0 +1,191 @@
+#include "ui/UForma.hpp"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <array>
+#include <string>
+
+#include "model/species.hpp"
+#include "ui/UDialog.hpp"
+#include "ui/look.hpp"
+#include "ui/message_box.hpp"
+#include "ui/string_grid.hpp"
+
+namespace tav {
+
+namespace {
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect box) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(name);
+  label->setGeometry(box);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Grow rather than cut the caption where the substitute font runs wider than the design.
+  label->resize(std::max(box.width(), label->sizeHint().width()), box.height());
+  return label;
+}
+
+}  // namespace
+
+TForm2::TForm2(ProblemState& problem, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      problem_(problem) {
+  setObjectName("Form2");
+  setWindowTitle("Moles en equilibrio químico");
+  setWindowIcon(ProgramIcon());
+  setFixedSize(kClientWidth, kClientHeight);
+  setFont(WindowFont());
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Button);
+
+  Label1 = MakeLabel(this, "Label1", "Componente             Moles", {25, 14, 127, 13});
+  Label3 = MakeLabel(this, "Label3", "Restricciones en minimización de", {208, 8, 156, 13});
+  Label4 = MakeLabel(this, "Label4", "Energía libre de Gibbs", {232, 24, 105, 13});
+  Label2 = MakeLabel(this, "Label2", "Componente       Restricción ", {209, 46, 137, 13});
+
+  StringGrid1 = new TStringGrid(kSpeciesCount, this);
+  StringGrid1->setObjectName("StringGrid1");
+  StringGrid1->setGeometry(8, 32, 178, 171);
+  StringGrid2 = new TStringGrid(kRestrictionCount, this);
+  StringGrid2->setObjectName("StringGrid2");
+  StringGrid2->setGeometry(200, 62, 165, 108);
+
+  BitBtn1 = new QPushButton("&Terminar", this);
+  BitBtn1->setObjectName("BitBtn1");
+  BitBtn1->setGeometry(240, 176, 89, 25);
+  BitBtn1->setIcon(ButtonIcon(ButtonPicture::Exit));
+  BitBtn1->setAutoDefault(false);
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+
+  setTabOrder(StringGrid1, StringGrid2);
+  setTabOrder(StringGrid2, BitBtn1);
+
+  connect(qApp, &QApplication::focusChanged, this, &TForm2::OnFocusChanged);
+  hide();
+}
+
+void TForm2::FormActivate() {
+  for (int r = 0; r < kSpeciesCount; ++r) StringGrid1->SetCell(0, r, Utf8(SpeciesNames[r + 1]));
+  for (int r = 0; r < kSpeciesCount; ++r) {
+    StringGrid1->SetCell(1, r, Utf8(FormatReal(problem_.Feed[r + 1])));
+  }
+  for (int r = 0; r < kRestrictionCount; ++r) {
+    StringGrid2->SetCell(0, r, Utf8(SpeciesNames[RestrictedSpecies[r + 1]]));
+  }
+  for (int r = 0; r < kRestrictionCount; ++r) {
+    StringGrid2->SetCell(1, r, Utf8(FormatReal(problem_.Restrictions[r + 1])));
+  }
+}
+
+void TForm2::FormDeactivate() {
+  // Read every cell before storing any: a cell that cannot be read (a number beyond the range of
+  // a double) then leaves the feed and the restrictions as they were, not half rewritten.
+  Composition feed = problem_.Feed;
+  RestrictionAmounts restrictions = problem_.Restrictions;
+  for (int r = 0; r < kSpeciesCount; ++r) {
+    feed[r + 1] = ParseReal(StringGrid1->Cell(1, r).toStdString());
+  }
+  for (int r = 0; r < kRestrictionCount; ++r) {
+    restrictions[r + 1] = ParseReal(StringGrid2->Cell(1, r).toStdString());
+  }
+  problem_.Feed = feed;
+  problem_.Restrictions = restrictions;
+}
+
+void TForm2::ValidateGrid(TStringGrid& grid) {
+  MessageBoxMessenger messenger(this);
+  for (int r = 0; r < grid.rowCount(); ++r) {
+    std::string shown;
+    ValidateRealText(grid.Cell(1, r).toStdString(), shown, messenger);
+    grid.SetCell(1, r, Utf8(shown));
+  }
+}
+
+void TForm2::StringGrid1Exit() {
+  ValidateGrid(*StringGrid1);
+}
+
+void TForm2::StringGrid2Exit() {
+  ValidateGrid(*StringGrid2);
+}
+
+void TForm2::BitBtn1Click() {
+  hide();
+}
+
+void TForm2::OnFocusChanged(QWidget* old, QWidget* now) {
+  // Only a move to another control of this window leaves a grid; switching windows does not.
+  if (now == nullptr || now->window() != this) return;
+  for (TStringGrid* grid : {StringGrid1, StringGrid2}) {
+    if (grid->Holds(old) && !grid->Holds(now)) {
+      grid->CommitPendingEdit();
+      validating_ = true;
+      RunGuarded(this, [&] {
+        if (grid == StringGrid1) {
+          StringGrid1Exit();
+        } else {
+          StringGrid2Exit();
+        }
+      });
+      validating_ = false;
+    }
+  }
+}
+
+void TForm2::BecameActive() {
+  if (active_ || validating_) return;
+  active_ = true;
+  RunGuarded(this, [this] { FormActivate(); });
+}
+
+void TForm2::BecameInactive() {
+  if (!active_ || validating_) return;
+  active_ = false;
+  // Qt tells the window before the in-place editor loses the focus: take its text first.
+  StringGrid1->CommitPendingEdit();
+  StringGrid2->CommitPendingEdit();
+  RunGuarded(this, [this] { FormDeactivate(); });
+}
+
+bool TForm2::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) BecameActive();
+  if (event->type() == QEvent::WindowDeactivate) BecameInactive();
+  return QWidget::event(event);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  }
+  QWidget::showEvent(event);
+}
+
+void TForm2::hideEvent(QHideEvent* event) {
+  // Hiding the active window deactivates it, whatever order the platform reports it in.
+  if (!event->spontaneous()) BecameInactive();
+  QWidget::hideEvent(event);
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+  // The close box hides the editor; it is never destroyed while the program runs.
+  event->ignore();
+  hide();
+}
+
+}  // namespace tav

@@ -1,0 +1,34 @@
+#pragma once
+// The program's help: a Spanish HTML document shown at its contents page in a window of the
+// program.
+
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace tav {
+
+inline constexpr const char* kHelpFileName = "tavirelo.html";
+
+// The help document's path, looked for next to the program (help/), in an install tree
+// relative to the program (../share/tavirelo/help), in the installed location and in the
+// source tree, in that order. Empty when none exists.
+QString FindHelpFile(const QString& programFolder);
+
+class THelpWindow final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit THelpWindow(QString helpFile, QWidget* parent = nullptr);
+
+  // Shows the window at the document's contents page and brings it to the front.
+  void ShowContents();
+  QTextBrowser* Browser() const { return browser_; }
+
+ private:
+  QString helpFile_;
+  QTextBrowser* browser_;
+};
+
+}  // namespace tav

@@ -1,0 +1,26 @@
+#pragma once
+// Fonts and pictures shared by the windows.
+
+#include <QFont>
+#include <QIcon>
+
+namespace tav {
+
+// Lets the requested Windows font names fall back to their metric twins of fonts-liberation.
+void InstallFontSubstitutes();
+
+// "MS Sans Serif", 11 pixels high: the windows, labels and buttons.
+QFont WindowFont();
+// "Courier New" at the given pixel height: fields, grids and the report pane.
+QFont FixedFont(int pixelHeight);
+
+enum class ButtonPicture { Exit, Edit, Calculate, Help };
+
+// A small picture drawn for a button. Exit and Edit carry their own picture for the disabled
+// state; the others use the one Qt derives.
+QIcon ButtonIcon(ButtonPicture picture);
+
+// The program's icon (a furnace flame over a drop of liquid sulfur), in several sizes.
+QIcon ProgramIcon();
+
+}  // namespace tav

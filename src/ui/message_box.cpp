@@ -1,0 +1,103 @@
+#include "ui/message_box.hpp"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+
+#include <exception>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "model/errors.hpp"
+#include "model/run/calculation_run.hpp"
+
+namespace tav {
+
+namespace {
+
+QString Text(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString NumericKind(NumericFailure::Kind kind) {
+  switch (kind) {
+    case NumericFailure::Kind::Overflow:
+      return "desbordamiento (un número excede el mayor valor representable)";
+    case NumericFailure::Kind::DivisionByZero:
+      return "división por cero";
+    case NumericFailure::Kind::InvalidOperation:
+      return "operación no válida (0/0, logaritmo de cero o de un número negativo, "
+             "o un valor no numérico)";
+  }
+  return "operación no válida";
+}
+
+// The data bank is the file a user most often lacks: name it and say where it is looked for.
+QString DescribeInputOutput(const IoError& failure) {
+  const std::string detail = failure.what();
+  const QString folder = QDir::toNativeSeparators(QDir::currentPath());
+  const std::filesystem::path bank = RunOptions{}.BankPath;
+  const std::string bankName = bank.filename().string();
+  if (detail.find(bankName) != std::string::npos) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(bank, ignored)) {
+      return QString(
+                 "No se encontró el banco de datos \"%1\" en la carpeta de trabajo\n%2\n\n"
+                 "Copie en esa carpeta el banco de datos que acompaña al programa "
+                 "(%3) y vuelva a calcular.")
+          .arg(Text(bankName), folder, Text(TAV_INSTALLED_BANK));
+    }
+    return QString(
+               "No se pudo leer el banco de datos \"%1\" de la carpeta de trabajo\n%2\n\n"
+               "Causa: %3")
+        .arg(Text(bankName), folder, Text(detail));
+  }
+  return QString(
+             "Falló la lectura o escritura de un archivo en la carpeta de trabajo\n%1\n\n"
+             "Causa: %2")
+      .arg(folder, Text(detail));
+}
+
+}  // namespace
+
+void ShowErrorBox(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, "Error", text, QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+void MessageBoxMessenger::ShowErrorMessage(std::string_view message) {
+  ShowErrorBox(parent_, Text(message));
+}
+
+QString DescribeCurrentFailure() {
+  try {
+    throw;
+  } catch (const IoError& failure) {
+    return DescribeInputOutput(failure);
+  } catch (const NumericFailure& failure) {
+    return QString("Fallo numérico: %1.\n\nDónde: %2")
+        .arg(NumericKind(failure.kind()), Text(failure.where()));
+  } catch (const BadInput& failure) {
+    return QString("Dato no válido: %1").arg(Text(failure.what()));
+  } catch (const std::bad_alloc&) {
+    return "No hay memoria suficiente para terminar la operación.";
+  } catch (const std::exception& failure) {
+    return QString("Error inesperado: %1").arg(Text(failure.what()));
+  } catch (...) {
+    return "Error inesperado de causa desconocida.";
+  }
+}
+
+bool RunGuarded(QWidget* parent, const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (...) {
+    ShowErrorBox(parent, DescribeCurrentFailure());
+    return false;
+  }
+}
+
+}  // namespace tav

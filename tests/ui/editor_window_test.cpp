@@ -1,0 +1,278 @@
+// The composition editor: layout, loading on activation, storing on deactivation, the grid exit
+// check and its boxes in row order, "&Terminar" and the close box.
+
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+#include "gui_test_support.hpp"
+#include "model/species.hpp"
+#include "ui/string_grid.hpp"
+
+namespace tav::test {
+
+namespace {
+
+constexpr const char* kMarker = " < Vacío >";
+
+QStringList Values(const TStringGrid& grid) {
+  QStringList values;
+  for (int r = 0; r < grid.rowCount(); ++r) values << grid.Cell(1, r);
+  return values;
+}
+
+}  // namespace
+
+class EditorWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::optional<WindowsFixture> fixture_;
+  TForm1& Main() { return fixture_->Main(); }
+  TForm2& Editor() { return fixture_->Editor(); }
+  ProblemState& Problem() { return Main().Problem(); }
+
+  bool OpenEditor() {
+    Main().BitBtn3Click();
+    return QTest::qWaitForWindowActive(&Editor());
+  }
+
+ private slots:
+  void init() {
+    fixture_.emplace();
+    QVERIFY(fixture_->Ready());
+  }
+  void cleanup() { fixture_.reset(); }
+
+  void windowIsAFixedStayOnTopToolWindow() {
+    QCOMPARE(Editor().windowTitle(), QString("Moles en equilibrio químico"));
+    QCOMPARE(Editor().size(), QSize(375, 212));
+    QCOMPARE(Editor().minimumSize(), Editor().maximumSize());
+    const Qt::WindowFlags flags = Editor().windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(flags & Qt::WindowStaysOnTopHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(QFontInfo(Editor().font()).family(), QString("Liberation Sans"));
+    QCOMPARE(Editor().font().pixelSize(), 11);
+  }
+
+  void controlsHaveTheirTextsAndPlaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("box");
+    QTest::newRow("Label1") << "Label1"
+                            << "Componente             Moles" << QRect(25, 14, 127, 13);
+    QTest::newRow("Label3") << "Label3"
+                            << "Restricciones en minimización de" << QRect(208, 8, 156, 13);
+    QTest::newRow("Label4") << "Label4"
+                            << "Energía libre de Gibbs" << QRect(232, 24, 105, 13);
+    QTest::newRow("Label2") << "Label2"
+                            << "Componente       Restricción " << QRect(209, 46, 137, 13);
+    QTest::newRow("StringGrid1") << "StringGrid1"
+                                 << "" << QRect(8, 32, 178, 171);
+    QTest::newRow("StringGrid2") << "StringGrid2"
+                                 << "" << QRect(200, 62, 165, 108);
+    QTest::newRow("BitBtn1") << "BitBtn1"
+                             << "&Terminar" << QRect(240, 176, 89, 25);
+  }
+  void controlsHaveTheirTextsAndPlaces() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QRect, box);
+    auto* control = Editor().findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->pos(), box.topLeft());
+    QCOMPARE(control->height(), box.height());
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+      QCOMPARE(label->text(), text);
+      QVERIFY(label->width() >= label->sizeHint().width());
+      QVERIFY(label->geometry().right() < Editor().width());
+    } else {
+      QCOMPARE(control->width(), box.width());
+    }
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+      QCOMPARE(button->text(), text);
+      QVERIFY(!button->icon().pixmap(16, QIcon::Disabled).isNull());
+    }
+  }
+
+  void gridsHaveTwoColumnsAFixedOneAndTheirRows() {
+    const std::pair<TStringGrid*, int> grids[] = {{Editor().StringGrid1, 24},
+                                                  {Editor().StringGrid2, 5}};
+    for (const auto& [grid, rows] : grids) {
+      QCOMPARE(grid->rowCount(), rows);
+      QCOMPARE(grid->columnCount(), 2);
+      QVERIFY(grid->horizontalHeader()->isHidden());
+      QVERIFY(grid->verticalHeader()->isHidden());
+      QCOMPARE(grid->columnWidth(0), 80);
+      QCOMPARE(grid->columnWidth(1), 80);
+      QCOMPARE(grid->rowHeight(rows - 1), 20);
+      QCOMPARE(QFontInfo(grid->font()).family(), QString("Liberation Mono"));
+      for (int r = 0; r < rows; ++r) {
+        QVERIFY(!(grid->item(r, 0)->flags() & Qt::ItemIsEditable));
+        QVERIFY(!(grid->item(r, 0)->flags() & Qt::ItemIsSelectable));
+        QVERIFY(grid->item(r, 1)->flags() & Qt::ItemIsEditable);
+      }
+    }
+    QCOMPARE(Editor().StringGrid1->horizontalScrollBar()->isVisible(), false);
+  }
+
+  void activationLoadsNamesAndValues() {
+    Problem().Feed[sp::SO2] = EmptyValue;
+    Editor().StringGrid1->SetCell(0, 0, "typed");
+    Editor().StringGrid1->SetCell(1, 5, "not yet checked");
+    QVERIFY(OpenEditor());
+    const TStringGrid& feed = *Editor().StringGrid1;
+    for (int r = 0; r < kSpeciesCount; ++r) {
+      QCOMPARE(feed.Cell(0, r), QString::fromUtf8(SpeciesNames[r + 1].data()));
+    }
+    QCOMPARE(feed.Cell(1, 0), QString("   212.3535"));
+    QCOMPARE(feed.Cell(1, 1), QString(kMarker));
+    QCOMPARE(feed.Cell(1, 3), QString("     0.0005"));
+    QCOMPARE(feed.Cell(1, 5), QString("     0.0000"));
+    QCOMPARE(feed.Cell(1, 12), QString("   719.9410"));
+    const QStringList names{"COS", "CS2", "H2", "CO", "H2S"};
+    for (int r = 0; r < kRestrictionCount; ++r) {
+      QCOMPARE(Editor().StringGrid2->Cell(0, r), names[r]);
+      QCOMPARE(Editor().StringGrid2->Cell(1, r), QString("     0.0000"));
+    }
+  }
+
+  // Every activate-deactivate cycle rounds the stored values to 4 decimals.
+  void cycleRoundsToFourDecimals() {
+    Problem().Feed[sp::CO] = 0.00004;
+    Problem().Feed[sp::H2S] = 1.23456789;
+    Problem().Restrictions[2] = -2.00006;
+    QVERIFY(OpenEditor());
+    QCOMPARE(Editor().StringGrid1->Cell(1, 3), QString("     0.0000"));
+    QVERIFY(Activate(Main()));
+    QCOMPARE(Problem().Feed[sp::CO], 0.0);
+    QCOMPARE(Problem().Feed[sp::H2S], 1.2346);
+    QCOMPARE(Problem().Restrictions[2], -2.0001);
+    QCOMPARE(Problem().Feed[sp::N2], 719.941);
+  }
+
+  // Leaving a grid checks every value cell in row order, one box per cell that is no number.
+  void leavingAGridChecksEveryCellInRowOrder() {
+    QVERIFY(OpenEditor());
+    TStringGrid& grid = *Editor().StringGrid1;
+    grid.SetCell(1, 1, "7");
+    grid.SetCell(1, 2, "abc");
+    grid.SetCell(1, 5, kMarker);
+    grid.SetCell(1, 9, "1,5");
+    QList<QStringList> seen;
+    BoxAnswerer answerer([&](const BoxAnswerer::Box&) { seen << Values(grid); });
+    grid.setFocus();
+    PressKey(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Editor().StringGrid2);
+    QCOMPARE(answerer.Boxes().size(), 3);
+    for (const BoxAnswerer::Box& box : answerer.Boxes()) {
+      QCOMPARE(box.Text, QString(" Se esperaba un número real... "));
+    }
+    // At each box the rows before it are already rewritten and the rows after it not yet.
+    QCOMPARE(seen[0][1], QString("     7.0000"));
+    QCOMPARE(seen[0][2], QString("abc"));
+    QCOMPARE(seen[1][2], QString(kMarker));
+    QCOMPARE(seen[1][9], QString("1,5"));
+    QCOMPARE(seen[2][5], QString(kMarker));
+    QCOMPARE(seen[2][9], QString("1,5"));
+    const QStringList after = Values(grid);
+    QCOMPARE(after[1], QString("     7.0000"));
+    QCOMPARE(after[2], QString(kMarker));
+    QCOMPARE(after[9], QString(kMarker));
+    QCOMPARE(after[0], QString("   212.3535"));
+    // The boxes were the editor's own: nothing was stored while they were open.
+    QCOMPARE(Problem().Feed[sp::SO2], 58.2965);
+    QVERIFY(Activate(Main()));
+    QCOMPARE(Problem().Feed[sp::SO2], 7.0);
+    QCOMPARE(Problem().Feed[sp::H2O], EmptyValue);
+    QCOMPARE(Problem().Feed[sp::CS2], EmptyValue);
+  }
+
+  // "&Terminar" right after typing: the grid is left for the button (all five restriction
+  // cells checked), then the editor hides and stores.
+  void terminarChecksHidesAndStores_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("number") << "3.5" << 0 << 3.5;
+    QTest::newRow("zero") << "0" << 0 << 0.0;
+    QTest::newRow("negative") << "-1e-3" << 0 << -0.001;
+    QTest::newRow("not a number") << "dos" << 1 << EmptyValue;
+  }
+  void terminarChecksHidesAndStores() {
+    QFETCH(QString, typed);
+    QFETCH(int, boxes);
+    QFETCH(double, stored);
+    QVERIFY(OpenEditor());
+    TStringGrid& grid = *Editor().StringGrid2;
+    grid.setFocus();
+    grid.setCurrentCell(2, 1);
+    TypeText(typed);  // the in-place editor is still open
+    BoxAnswerer answerer;
+    QTest::mouseClick(Editor().BitBtn1, Qt::LeftButton);
+    QCOMPARE(answerer.Boxes().size(), boxes);
+    QVERIFY(!Editor().isVisible());
+    QCOMPARE(Problem().Restrictions[3], stored);
+    QCOMPARE(Problem().Restrictions[1], 0.0);
+  }
+
+  // Text typed and left by switching to the main window is stored without a check.
+  void switchingToTheMainWindowStoresUncheckedText() {
+    QVERIFY(OpenEditor());
+    TStringGrid& grid = *Editor().StringGrid1;
+    grid.setFocus();
+    grid.setCurrentCell(12, 1);  // N2
+    TypeText("12.34567");
+    BoxAnswerer answerer;
+    QVERIFY(Activate(Main()));
+    QVERIFY(answerer.Boxes().isEmpty());
+    QCOMPARE(Problem().Feed[sp::N2], 12.34567);
+    QVERIFY(Activate(Editor()));
+    QCOMPARE(grid.Cell(1, 12), QString("    12.3457"));
+  }
+
+  // A cell beyond the range of a double cannot be stored: the box names the failure and the
+  // feed stays as it was, not half rewritten.
+  void overflowingCellLeavesTheFeedWhole() {
+    QVERIFY(OpenEditor());
+    TStringGrid& grid = *Editor().StringGrid1;
+    grid.SetCell(1, 0, "     1.0000");
+    grid.SetCell(1, 20, "1e400");
+    BoxAnswerer answerer;
+    QVERIFY(Activate(Main()));
+    QCOMPARE(answerer.Boxes().size(), 1);
+    QVERIFY(answerer.Boxes()[0].Text.startsWith("Fallo numérico"));
+    QCOMPARE(Problem().Feed[sp::H2S], 212.3535);
+  }
+
+  void closeBoxHidesWithoutDestroyingAndStores() {
+    QVERIFY(OpenEditor());
+    QPointer<TForm2> editor(&Editor());
+    Editor().StringGrid1->SetCell(1, 0, "   100.0000");
+    QVERIFY(!Editor().close());
+    QVERIFY(!editor.isNull());
+    QVERIFY(!Editor().isVisible());
+    QCOMPARE(Problem().Feed[sp::H2S], 100.0);
+    Main().BitBtn3Click();
+    QVERIFY(Editor().isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&Editor()));
+    QCOMPARE(Editor().StringGrid1->Cell(1, 0), QString("   100.0000"));
+  }
+};
+
+}  // namespace tav::test
+
+std::unique_ptr<QObject> MakeEditorWindowTest() {
+  return std::make_unique<tav::test::EditorWindowTest>();
+}
+
+#include "editor_window_test.moc"

@@ -1,0 +1,53 @@
+// Runs the window suites, each named on the command line (all when none is), in a temporary
+// working directory that holds a copy of the data bank, as the program's users have it.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "ui/start_up.hpp"
+
+std::unique_ptr<QObject> MakeMainWindowTest();
+std::unique_ptr<QObject> MakeCalculationTest();
+std::unique_ptr<QObject> MakeEditorWindowTest();
+std::unique_ptr<QObject> MakeHelpTest();
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  tav::PrepareApplication(application);
+
+  QTemporaryDir workDir;
+  if (!workDir.isValid() || !QFile::copy(TAV_BANK_FILE, workDir.filePath("banco.ban"))) {
+    std::fprintf(stderr, "cannot prepare a working directory with a copy of %s\n", TAV_BANK_FILE);
+    return 2;
+  }
+  QDir::setCurrent(workDir.path());
+
+  QStringList arguments = QCoreApplication::arguments();
+  QString only;
+  if (arguments.size() > 1 && !arguments[1].startsWith('-')) only = arguments.takeAt(1);
+
+  std::vector<std::unique_ptr<QObject>> suites;
+  suites.push_back(MakeMainWindowTest());
+  suites.push_back(MakeCalculationTest());
+  suites.push_back(MakeEditorWindowTest());
+  suites.push_back(MakeHelpTest());
+  int failures = 0;
+  bool found = false;
+  for (const auto& suite : suites) {
+    if (!only.isEmpty() && only != suite->metaObject()->className()) continue;
+    found = true;
+    failures += QTest::qExec(suite.get(), arguments);
+  }
+  if (!found) {
+    std::fprintf(stderr, "no suite named %s\n", qPrintable(only));
+    return 2;
+  }
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// Helpers of the window tests: a fixture that starts the program's windows, an answerer for
+// the modal boxes they open, and typing into whatever has the keyboard focus.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QObject>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "ui/UForma.hpp"
+#include "ui/UMain.hpp"
+#include "ui/help_window.hpp"
+#include "ui/start_up.hpp"
+
+namespace tav::test {
+
+// Every modal message box that appears while it lives is recorded and answered with OK, as a
+// user would; `onBox` sees the windows as they are while the box is open.
+class BoxAnswerer : public QObject {
+ public:
+  struct Box {
+    QString Caption;
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    qsizetype ButtonCount = 0;
+  };
+
+  explicit BoxAnswerer(std::function<void(const Box&)> onBox = {}) : onBox_(std::move(onBox)) {
+    connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::Answer);
+    timer_.start(5);
+  }
+
+  const QList<Box>& Boxes() const { return boxes_; }
+  QStringList Texts() const {
+    QStringList texts;
+    for (const Box& box : boxes_) texts << box.Text;
+    return texts;
+  }
+
+ private:
+  void Answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    const Box seen{box->windowTitle(), box->text(), box->icon(),
+                   static_cast<qsizetype>(box->buttons().size())};
+    boxes_.append(seen);
+    if (onBox_) onBox_(seen);
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+      ok->click();
+    } else {
+      box->reject();
+    }
+  }
+
+  QTimer timer_;
+  QList<Box> boxes_;
+  std::function<void(const Box&)> onBox_;
+};
+
+// The program's windows as start-up leaves them, the main window shown and active.
+class WindowsFixture {
+ public:
+  WindowsFixture() : windows_(CreateWindows(FindHelpFile(QCoreApplication::applicationDirPath()))) {
+    windows_.Form1->show();
+    ok_ = QTest::qWaitForWindowActive(windows_.Form1.get());
+  }
+  bool Ready() const { return ok_; }
+  TForm1& Main() { return *windows_.Form1; }
+  TForm2& Editor() { return *windows_.Form2; }
+
+ private:
+  ProgramWindows windows_;
+  bool ok_ = false;
+};
+
+// Types `text` key by key into the widget that has the focus at each key.
+inline void TypeText(const QString& text) {
+  for (const QChar ch : text) {
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) return;
+    QTest::keyClick(target, ch.toLatin1());
+  }
+}
+
+inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  if (QWidget* target = QApplication::focusWidget()) QTest::keyClick(target, key, modifiers);
+}
+
+// Makes `window` the active window and waits until Qt has told every window about it.
+inline bool Activate(QWidget& window) {
+  window.activateWindow();
+  if (!QTest::qWaitForWindowActive(&window)) return false;
+  QCoreApplication::processEvents();
+  return true;
+}
+
+}  // namespace tav::test

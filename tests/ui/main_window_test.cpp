@@ -1,0 +1,272 @@
+// The main window as the user meets it: layout, fields, focus-leave validation, shortcuts.
+
+#include <QAction>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+#include "gui_test_support.hpp"
+#include "model/species.hpp"
+
+namespace tav::test {
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::optional<WindowsFixture> fixture_;
+  TForm1& Main() { return fixture_->Main(); }
+
+ private slots:
+  void init() {
+    fixture_.emplace();
+    QVERIFY(fixture_->Ready());
+  }
+  void cleanup() { fixture_.reset(); }
+
+  void startUpSetsDefaultsAndFields() {
+    QCOMPARE(Main().Edit2->text(), QString("     1.0000"));
+    QCOMPARE(Main().Edit1->text(), QString("  1000.0000"));
+    const ProblemState& problem = Main().Problem();
+    QCOMPARE(problem.Feed[sp::H2S], 212.3535);
+    QCOMPARE(problem.Feed[sp::O2], 47.6518);
+    QCOMPARE(problem.SpecifiedPressure, 1.0);
+    QCOMPARE(problem.SpecifiedTemperature, 1000.0);
+    for (int slot = 1; slot <= kRestrictionCount; ++slot) QCOMPARE(problem.Restrictions[slot], 0.0);
+    QVERIFY(Main().RichEdit1->toPlainText().isEmpty());
+    QVERIFY(Main().Editor() != nullptr);
+    QVERIFY(!Main().Editor()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), Main().Edit2);
+  }
+
+  void windowIsFixedWithCaptionAndNoMaximise() {
+    QCOMPARE(Main().windowTitle(), QString("Cálculo del equilibrio químico modificado"));
+    QCOMPARE(Main().size(), QSize(337, 418));
+    QCOMPARE(Main().minimumSize(), QSize(337, 418));
+    QCOMPARE(Main().maximumSize(), QSize(337, 418));
+    const Qt::WindowFlags flags = Main().windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!Main().windowIcon().isNull());
+  }
+
+  void controlsHaveTheirTextsAndPlaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("box");
+    QTest::newRow("Label3") << "Label3"
+                            << "P =" << QRect(8, 12, 16, 13);
+    QTest::newRow("Label4") << "Label4"
+                            << "atm" << QRect(125, 12, 17, 13);
+    QTest::newRow("Label1") << "Label1"
+                            << "T =" << QRect(8, 42, 16, 13);
+    QTest::newRow("Label2") << "Label2"
+                            << "C" << QRect(125, 42, 7, 13);
+    QTest::newRow("Edit2") << "Edit2"
+                           << "" << QRect(32, 8, 89, 22);
+    QTest::newRow("Edit1") << "Edit1"
+                           << "" << QRect(32, 39, 89, 22);
+    QTest::newRow("BitBtn3") << "BitBtn3"
+                             << "&Editar" << QRect(152, 6, 85, 30);
+    QTest::newRow("BitBtn1") << "BitBtn1"
+                             << "&Terminar" << QRect(240, 6, 85, 30);
+    QTest::newRow("BitBtn4") << "BitBtn4"
+                             << "&Calcular" << QRect(152, 38, 85, 30);
+    QTest::newRow("BitBtn2") << "BitBtn2"
+                             << "&Ayuda" << QRect(240, 38, 85, 30);
+    QTest::newRow("RichEdit1") << "RichEdit1"
+                               << "" << QRect(8, 80, 321, 329);
+  }
+  void controlsHaveTheirTextsAndPlaces() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QRect, box);
+    auto* control = Main().findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->pos(), box.topLeft());
+    QCOMPARE(control->height(), box.height());
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+      QCOMPARE(label->text(), text);
+      // A label may grow where the substitute font runs wider, but never cuts its caption.
+      QVERIFY(label->width() >= box.width());
+      QVERIFY(label->width() >= label->sizeHint().width());
+    } else {
+      QCOMPARE(control->width(), box.width());
+    }
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+      QCOMPARE(button->text(), text);
+      QVERIFY(!button->icon().isNull());
+      QVERIFY(button->sizeHint().width() <= button->width());
+    }
+  }
+
+  void fontsAreTheRequestedOnesOrTheirTwins() {
+    QCOMPARE(Main().font().family(), QString("MS Sans Serif"));
+    QCOMPARE(QFontInfo(Main().font()).family(), QString("Liberation Sans"));
+    QCOMPARE(Main().font().pixelSize(), 11);
+    for (QWidget* fixed : {static_cast<QWidget*>(Main().Edit1), static_cast<QWidget*>(Main().Edit2),
+                           static_cast<QWidget*>(Main().RichEdit1)}) {
+      QCOMPARE(fixed->font().family(), QString("Courier New"));
+      QCOMPARE(QFontInfo(fixed->font()).family(), QString("Liberation Mono"));
+      QVERIFY(QFontInfo(fixed->font()).fixedPitch());
+    }
+    QCOMPARE(Main().Edit2->font().pixelSize(), 11);
+    QCOMPARE(Main().RichEdit1->font().pixelSize(), 12);
+  }
+
+  void reportPaneIsReadOnlyUnwrappedWithBothScrollBars() {
+    QPlainTextEdit* pane = Main().RichEdit1;
+    QVERIFY(pane->isReadOnly());
+    QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  }
+
+  void exitAndEditPicturesHaveTheirOwnDisabledLook() {
+    for (QPushButton* button : {Main().BitBtn1, Main().BitBtn3}) {
+      const QImage disabled = button->icon().pixmap(16, QIcon::Disabled).toImage();
+      const QImage normal = button->icon().pixmap(16, QIcon::Normal).toImage();
+      QVERIFY(disabled != normal);
+      bool coloured = false;
+      for (int y = 0; y < disabled.height(); ++y) {
+        for (int x = 0; x < disabled.width(); ++x) {
+          const QRgb pixel = disabled.pixel(x, y);
+          if (qAlpha(pixel) > 0 && (qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel)))
+            coloured = true;
+        }
+      }
+      QVERIFY2(!coloured, qPrintable(button->objectName() + " disabled picture is not grey"));
+    }
+  }
+
+  void tabRunsThroughTheControlsInTheirOrder() {
+    BoxAnswerer boxes;
+    const QList<QWidget*> order{Main().Edit1,   Main().RichEdit1, Main().BitBtn1,
+                                Main().BitBtn2, Main().BitBtn3,   Main().BitBtn4};
+    for (QWidget* next : order) {
+      PressKey(Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QVERIFY(boxes.Boxes().isEmpty());
+  }
+
+  // Leaving a field rewrites it through the field-text check; invalid text costs a box.
+  void leavingAFieldValidatesIt_data() {
+    QTest::addColumn<bool>("pressure");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("pressure 2") << true << "2"
+                                << "     2.0000" << 0;
+    QTest::newRow("pressure exponent") << true << "-3e2"
+                                       << "  -300.0000" << 0;
+    QTest::newRow("pressure letters") << true << "abc"
+                                      << " < Vacío >" << 1;
+    QTest::newRow("pressure trailing space") << true << "12.5 "
+                                             << " < Vacío >" << 1;
+    QTest::newRow("pressure comma") << true << "1,5"
+                                    << " < Vacío >" << 1;
+    QTest::newRow("pressure empty") << true << ""
+                                    << " < Vacío >" << 1;
+    QTest::newRow("temperature 12.5") << false << "12.5"
+                                      << "    12.5000" << 0;
+    QTest::newRow("temperature letters") << false << "x"
+                                         << " < Vacío >" << 1;
+  }
+  void leavingAFieldValidatesIt() {
+    QFETCH(bool, pressure);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, boxes);
+    QLineEdit* field = pressure ? Main().Edit2 : Main().Edit1;
+    field->setFocus();
+    field->selectAll();
+    PressKey(Qt::Key_Delete);
+    TypeText(typed);
+    QCOMPARE(field->text(), typed);
+    BoxAnswerer answerer;
+    PressKey(Qt::Key_Tab);
+    QCOMPARE(field->text(), shown);
+    QCOMPARE(answerer.Boxes().size(), boxes);
+    for (const BoxAnswerer::Box& box : answerer.Boxes()) {
+      QCOMPARE(box.Caption, QString("Error"));
+      QCOMPARE(box.Text, QString(" Se esperaba un número real... "));
+      QCOMPARE(box.Icon, QMessageBox::Critical);
+      QCOMPARE(box.ButtonCount, 1);
+    }
+  }
+
+  void leavingTheEmptyMarkerAsksAgain() {
+    Main().Edit2->setFocus();
+    Main().Edit2->setText(" < Vacío >");
+    BoxAnswerer answerer;
+    PressKey(Qt::Key_Tab);
+    QCOMPARE(answerer.Boxes().size(), 1);
+    QCOMPARE(Main().Edit2->text(), QString(" < Vacío >"));
+    Main().Edit2->setFocus();
+    PressKey(Qt::Key_Tab);
+    QCOMPARE(answerer.Boxes().size(), 2);
+  }
+
+  // A number beyond a double: an error box names the numeric failure; the field keeps its text.
+  void leavingAFieldWithAnOverflowingNumberKeepsTheText() {
+    Main().Edit1->setFocus();
+    Main().Edit1->setText("1e400");
+    BoxAnswerer answerer;
+    PressKey(Qt::Key_Tab);
+    QCOMPARE(answerer.Boxes().size(), 1);
+    QVERIFY2(answerer.Boxes()[0].Text.startsWith("Fallo numérico"),
+             qPrintable(answerer.Boxes()[0].Text));
+    QCOMPARE(Main().Edit1->text(), QString("1e400"));
+  }
+
+  // Switching to another window is no leaving of the field: no check, no box.
+  void switchingWindowsDoesNotValidate() {
+    Main().Edit2->setFocus();
+    Main().Edit2->setText("abc");
+    BoxAnswerer answerer;
+    Main().Editor()->show();
+    QVERIFY(Activate(*Main().Editor()));
+    QVERIFY(Activate(Main()));
+    QCOMPARE(QApplication::focusWidget(), Main().Edit2);
+    QCOMPARE(Main().Edit2->text(), QString("abc"));
+    QVERIFY(answerer.Boxes().isEmpty());
+  }
+
+  void editarShowsTheEditorWithoutBlockingTheMainWindow() {
+    QTest::keyClick(&Main(), Qt::Key_E, Qt::AltModifier);
+    QVERIFY(Main().Editor()->isVisible());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(Main().isEnabled());
+    Main().BitBtn3Click();  // again while visible: stays visible
+    QVERIFY(Main().Editor()->isVisible());
+    Main().Editor()->BitBtn1Click();
+    QVERIFY(!Main().Editor()->isVisible());
+    Main().BitBtn3->click();
+    QVERIFY(Main().Editor()->isVisible());
+  }
+
+  void terminarClosesBothWindows() {
+    Main().BitBtn3Click();
+    QVERIFY(Main().Editor()->isVisible());
+    QVERIFY(Activate(Main()));
+    QTest::keyClick(&Main(), Qt::Key_T, Qt::AltModifier);
+    QVERIFY(!Main().isVisible());
+    QVERIFY(!Main().Editor()->isVisible());
+  }
+};
+
+}  // namespace tav::test
+
+std::unique_ptr<QObject> MakeMainWindowTest() {
+  return std::make_unique<tav::test::MainWindowTest>();
+}
+
+#include "main_window_test.moc"
