@@ -53,8 +53,12 @@ class EquilibriumSolver {
   int32_t PassCount() const { return passCount_; }
 
  private:
+  // Values that stay the same in every Newton pass of one iteration.
+  struct PassConstants;
   // pi from lambda: pi_k = lambda_k (k >= 2), pi_1 = lambda_1 - sum_k>=2 Q_k lambda_k.
   void UpdateElementPotentials();
+  // The whole Jacobian into AugmentedMatrix: each entry equal to JacobianEntry(i, k), bit for bit.
+  void FillJacobian(const PassConstants& constants);
 
   const DataBank& bank_;
   TraceFiles traces_;

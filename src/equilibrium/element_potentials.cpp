@@ -34,6 +34,40 @@ void EquilibriumSolver::UpdateElementPotentials() {
   s.ElementPotentials[1] = (XReal(s.Multipliers[1]) - shift).ToDouble();
 }
 
+// Per iteration: ln Sigma_j and the products D_ij * E_kj are the same in every pass, so each is
+// taken once (in the first pass) and reused with the same value.
+struct EquilibriumSolver::PassConstants {
+  Array1<XReal, 14> LogSigma{};
+  // The Jacobian entries that are summed: all of them, except that E_kj = D_kj for k >= 2 makes
+  // J_ik = J_ki for i, k >= 2 (the same products, summed in the same order), so only one of each
+  // such pair is.
+  static constexpr int kMaxEntries = kMaxRows * kMaxRows;
+  int EntryCount = 0;
+  Array1<Array1<XReal, kMaxEntries>, 14> Products{};  // [j][entry]: D_ij * E_kj
+  Matrix1<int, kMaxRows, kMaxRows> EntryOf{};         // entry that holds J_ik
+
+  void Prepare(const EquilibriumState& s) {
+    const int m = s.ConstraintCount;
+    const int n = s.SpeciesCount;
+    bool symmetric = true;
+    for (int k = 2; k <= m; ++k)
+      for (int j = 1; j <= n; ++j)
+        symmetric = symmetric && s.ExponentMatrix[k][j] == s.ConstraintMatrix[k][j];
+    EntryCount = 0;
+    for (int i = 1; i <= m; ++i) {
+      for (int k = 1; k <= m; ++k) {
+        if (symmetric && i >= 2 && k >= 2 && k < i) continue;
+        ++EntryCount;
+        EntryOf[i][k] = EntryCount;
+        for (int j = 1; j <= n; ++j)
+          Products[j][EntryCount] = XReal(s.ConstraintMatrix[i][j]) * s.ExponentMatrix[k][j];
+      }
+    }
+    for (int i = 2; symmetric && i <= m; ++i)
+      for (int k = 2; k < i; ++k) EntryOf[i][k] = EntryOf[k][i];
+  }
+};
+
 double EquilibriumSolver::JacobianEntry(int32_t row, int32_t column) const {
   const EquilibriumState& s = state_;
   const auto& d = s.ConstraintMatrix[row];
@@ -42,6 +76,23 @@ double EquilibriumSolver::JacobianEntry(int32_t row, int32_t column) const {
   for (int j = 1; j <= s.SpeciesCount; ++j)
     sum = (XReal(sum) + XReal(d[j]) * e[j] * s.MoleFractions[j]).ToDouble();
   return sum;
+}
+
+void EquilibriumSolver::FillJacobian(const PassConstants& constants) {
+  EquilibriumState& s = state_;
+  const int m = s.ConstraintCount;
+  const int n = s.SpeciesCount;
+  const int entries = constants.EntryCount;
+  // All entries advance together over j, so that their sums overlap; each entry is still summed
+  // in order of j.
+  Array1<double, PassConstants::kMaxEntries> sum{};
+  for (int j = 1; j <= n; ++j) {
+    const XReal x = s.MoleFractions[j];
+    const auto& products = constants.Products[j];
+    for (int e = 1; e <= entries; ++e) sum[e] = (XReal(sum[e]) + products[e] * x).ToDouble();
+  }
+  for (int i = 1; i <= m; ++i)
+    for (int k = 1; k <= m; ++k) s.AugmentedMatrix[i][k] = sum[constants.EntryOf[i][k]];
 }
 
 void EquilibriumSolver::ComputeResiduals() {
@@ -57,13 +108,12 @@ void EquilibriumSolver::ComputeResiduals() {
       t = (XReal(t) + XReal(s.ExponentMatrix[k][j]) * s.Multipliers[k]).ToDouble();
     growth[j] = Exp(t);
   }
-  for (int i = 1; i <= m; ++i) {
-    const auto& d = s.ConstraintMatrix[i];
-    double sum = 0.0;
-    for (int j = 1; j <= n; ++j)
-      sum = (XReal(sum) + growth[j] * (XReal(d[j]) * s.Sigma[j])).ToDouble();
-    s.Residuals[i] = (XReal(sum) - s.RowTargets[i]).ToDouble();
-  }
+  Array1<double, kMaxRows> sum{};
+  for (int j = 1; j <= n; ++j)
+    for (int i = 1; i <= m; ++i)
+      sum[i] =
+          (XReal(sum[i]) + growth[j] * (XReal(s.ConstraintMatrix[i][j]) * s.Sigma[j])).ToDouble();
+  for (int i = 1; i <= m; ++i) s.Residuals[i] = (XReal(sum[i]) - s.RowTargets[i]).ToDouble();
 }
 
 void EquilibriumSolver::IterateElementPotentials() {
@@ -73,22 +123,21 @@ void EquilibriumSolver::IterateElementPotentials() {
   double change = kStartChange;
   const int m = s.ConstraintCount;
   const int n = s.SpeciesCount;
-  // ln Sigma_j is the same in every pass: it is taken once, in the first pass.
-  Array1<XReal, 14> logSigma{};
+  PassConstants constants;
   try {
     while (change > kTolerance) {
       ++passCount_;
       UpdateElementPotentials();
       if (passCount_ == 1)
-        for (int j = 1; j <= n; ++j) logSigma[j] = Ln(s.Sigma[j]);
+        for (int j = 1; j <= n; ++j) constants.LogSigma[j] = Ln(s.Sigma[j]);
       for (int j = 1; j <= n; ++j) {
         double sum = 0.0;
         for (int k = 1; k <= m; ++k)
           sum = (XReal(sum) + XReal(s.ExtendedMatrix[k][j]) * s.ElementPotentials[k]).ToDouble();
-        s.MoleFractions[j] = Exp(logSigma[j] + sum).ToDouble();
+        s.MoleFractions[j] = Exp(constants.LogSigma[j] + sum).ToDouble();
       }
-      for (int i = 1; i <= m; ++i)
-        for (int k = 1; k <= m; ++k) s.AugmentedMatrix[i][k] = JacobianEntry(i, k);
+      if (passCount_ == 1) constants.Prepare(s);
+      FillJacobian(constants);
       ComputeResiduals();
       for (int i = 1; i <= m; ++i) s.AugmentedMatrix[i][m + 1] = s.Residuals[i];
 

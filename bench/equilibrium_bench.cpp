@@ -1,0 +1,191 @@
+// Cost of one restricted equilibrium solve and of one Newton pass, with the trace files written
+// to real files and to a null sink, and the allocations a solve makes.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "equilibrium/UEquil.hpp"
+
+namespace {
+
+std::atomic<long long> gAllocations{0};
+
+}  // namespace
+
+// Counting allocator: every allocation of the program passes through here. GCC takes the
+// replaced pair for a mismatch once both are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using namespace tav;
+
+const DataBank& Bank() {
+  static const DataBank bank = [] {
+    DataBank b{};
+    LoadDataBank(b, TAV_BANK_FILE);
+    return b;
+  }();
+  return bank;
+}
+
+struct Case {
+  double TemperatureK;
+  RestrictionAmounts Restrictions;
+};
+
+Case CaseOf(int id) {
+  switch (id) {
+    case 0:
+      return {1273.15, {}};
+    case 1:
+      return {600.0, {}};
+    default: {
+      RestrictionAmounts r{};
+      r[1] = 0.5;   // COS
+      r[3] = 10.0;  // H2
+      return {1273.15, r};
+    }
+  }
+}
+
+const char* NameOf(int id) {
+  return id == 0 ? "1273.15K" : id == 1 ? "600K" : "1273.15K_two_restrictions";
+}
+
+// One solve per iteration; traces to a null sink (files = false) or to two real files.
+void BM_Solve(benchmark::State& st) {
+  const Case c = CaseOf(static_cast<int>(st.range(0)));
+  const bool files = st.range(1) != 0;
+  st.SetLabel(std::string(NameOf(static_cast<int>(st.range(0)))) +
+              (files ? " files" : " null sink"));
+  NullSink nullViewer, nullMessages;
+  const auto dir = std::filesystem::temp_directory_path() / "tavirelo-equilibrium-bench";
+  std::filesystem::create_directories(dir);
+  std::unique_ptr<TextFile> viewerFile, messageFile;
+  if (files) {
+    viewerFile = std::make_unique<TextFile>(dir / "visor.vis");
+    messageFile = std::make_unique<TextFile>(dir / "mensajes.men");
+  }
+  LineSink& viewer = files ? static_cast<LineSink&>(*viewerFile) : nullViewer;
+  LineSink& messages = files ? static_cast<LineSink&>(*messageFile) : nullMessages;
+  EquilibriumSolver solver(Bank(), {viewer, messages});
+  const Composition feed = DefaultFeed();
+  Composition result{};
+  int32_t status = 0;
+  double gibbs = 0.0;
+  long long allocations = 0;
+  for (auto _ : st) {
+    const long long before = gAllocations.load(std::memory_order_relaxed);
+    solver.SolveRestrictedEquilibrium(feed, result, c.Restrictions, c.TemperatureK, 1.0, status,
+                                      gibbs);
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    benchmark::DoNotOptimize(result);
+  }
+  if (status != 1) st.SkipWithError("solve failed");
+  st.counters["passes"] = solver.PassCount();
+  st.counters["allocs_per_solve"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  st.counters["us_per_pass"] =
+      benchmark::Counter(1e-6 * solver.PassCount(), benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+  if (files) {
+    viewerFile->Close();
+    messageFile->Close();
+    std::filesystem::remove_all(dir);
+  }
+}
+BENCHMARK(BM_Solve)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// The Newton passes alone: the iteration rerun from the same start point (full system, 5 rows,
+// 14 species).
+void BM_NewtonPasses(benchmark::State& st) {
+  const Case c = CaseOf(static_cast<int>(st.range(0)));
+  st.SetLabel(NameOf(static_cast<int>(st.range(0))));
+  NullSink viewer, messages;
+  EquilibriumSolver solver(Bank(), {viewer, messages});
+  Composition result{};
+  int32_t status = 0;
+  double gibbs = 0.0;
+  solver.SolveRestrictedEquilibrium(DefaultFeed(), result, c.Restrictions, c.TemperatureK, 1.0,
+                                    status, gibbs);
+  // Rebuild the start point of that solve.
+  EquilibriumState& s = solver.State();
+  s.SolveStatus = 1;
+  s.SpeciesCount = 14;
+  s.ConstraintCount = 5;
+  for (int j = 1; j <= 14; ++j) s.SystemSpecies[j] = j;
+  for (int i = 1; i <= 14; ++i) {
+    const double amount = DefaultFeed()[i];
+    s.InputAmounts[i] = amount < 1e-8 ? 0.0 : amount;
+  }
+  solver.ComputeStandardGibbs();
+  solver.InitializeMultipliers();
+  const EquilibriumState start = s;
+  long long passes = 0;
+  long long allocations = 0;
+  for (auto _ : st) {
+    s = start;
+    const long long before = gAllocations.load(std::memory_order_relaxed);
+    solver.IterateElementPotentials();
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    passes += solver.PassCount();
+  }
+  if (s.SolveStatus != 1) st.SkipWithError("iteration failed");
+  st.counters["passes"] = solver.PassCount();
+  st.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  st.counters["us_per_pass"] =
+      benchmark::Counter(1e-6 * static_cast<double>(passes),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_NewtonPasses)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// What sets the floor of a pass: a pass takes 28 extended-precision exponentials (14 mole
+// fractions, 14 in the residuals).
+void BM_ExtendedExp(benchmark::State& st) {
+  long double x = 0.5L;
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(x);
+    long double r = std::exp(x);
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(BM_ExtendedExp);
+
+void BM_DoubleExp(benchmark::State& st) {
+  double x = 0.5;
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(x);
+    double r = std::exp(x);
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(BM_DoubleExp);
+
+}  // namespace
