@@ -119,7 +119,8 @@ Matrix1<int32_t, kBankElements, kBankElementSpecies> ElementCounts(
 
 // The cal/mol value the file stores for `kilojoules`: the double that the program's own
 // conversion (cal/mol * 0.004187 in extended precision, stored as a double) turns back into
-// exactly `kilojoules`.
+// `kilojoules` exactly, or, for the few energies no double gives back exactly, one unit in the
+// last place off.
 double StoredCalories(double kilojoules);
 
 // The whole data bank made from the records. Blocks 2 to 6 hold nothing: every value is zero.

@@ -117,18 +117,21 @@ Matrix1<int32_t, kBankElements, kBankElementSpecies> ElementCounts(
 
 double StoredCalories(double kilojoules) {
   const long double factor = kCaloriesToKilojoules;
-  const auto backToKilojoules = [&](double calories) {
-    return static_cast<double>(static_cast<long double>(calories) * factor);
+  const auto miss = [&](double calories) {
+    return std::abs(static_cast<double>(static_cast<long double>(calories) * factor) - kilojoules);
   };
-  const double first = static_cast<double>(static_cast<long double>(kilojoules) / factor);
-  double below = first, above = first;
-  for (int step = 0; step < 4; ++step) {
-    if (backToKilojoules(below) == kilojoules) return below;
-    if (backToKilojoules(above) == kilojoules) return above;
+  // The quotient's neighbours convert back in steps of about one unit in the last place of the
+  // energy, so one of them usually gives it back exactly; where none does, the closest is kept
+  // (one unit in the last place off).
+  double best = static_cast<double>(static_cast<long double>(kilojoules) / factor);
+  double below = best, above = best;
+  for (int step = 1; step <= 3 && miss(best) != 0.0; ++step) {
     below = std::nextafter(below, -HUGE_VAL);
     above = std::nextafter(above, HUGE_VAL);
+    if (miss(below) < miss(best)) best = below;
+    if (miss(above) < miss(best)) best = above;
   }
-  return first;  // no neighbour converts back exactly; the nearest quotient is the best there is
+  return best;
 }
 
 DataBank BuildDataBank(const std::vector<NasaRecord>& records) {

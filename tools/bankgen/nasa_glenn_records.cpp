@@ -31,7 +31,10 @@ class LineReader {
   // The next line of a record, which must exist.
   std::string Require(const char* what) {
     std::string line;
-    if (!Next(line)) Fail("input ends where " + std::string(what) + " was expected");
+    if (!Next(line)) {
+      throw BadInput(source_ + ": input ends after line " + std::to_string(number_) + ", where " +
+                     what + " was expected");
+    }
     return line;
   }
   [[noreturn]] void Fail(const std::string& why) const {
