@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "equilibrium/UEquil.hpp"
+#include "model/UInicio.hpp"
+#include "model/run/report_writer.hpp"
+#include "physics/UFisica.hpp"
+#include "run/run_fixture.hpp"
+
+namespace tav::testing {
+namespace {
+
+std::string Golden() {
+  const std::string path = std::string(TAV_TEST_DATA_DIR) + "/default-report.txt";
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << path;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Atoms of H, S, O, C, N in species 1..14, written from the formulas (independent of the bank).
+constexpr std::array<std::array<int, 5>, 14> kAtoms{{{2, 1, 0, 0, 0},    // H2S
+                                                     {0, 1, 2, 0, 0},    // SO2
+                                                     {2, 0, 1, 0, 0},    // H2O
+                                                     {0, 0, 1, 1, 0},    // CO
+                                                     {0, 0, 2, 1, 0},    // CO2
+                                                     {0, 1, 1, 1, 0},    // COS
+                                                     {0, 2, 0, 1, 0},    // CS2
+                                                     {0, 2, 0, 0, 0},    // S2
+                                                     {0, 6, 0, 0, 0},    // S6
+                                                     {0, 8, 0, 0, 0},    // S8
+                                                     {3, 0, 0, 0, 1},    // NH3
+                                                     {2, 0, 0, 0, 0},    // H2
+                                                     {0, 0, 0, 0, 2},    // N2
+                                                     {0, 0, 2, 0, 0}}};  // O2
+
+std::array<double, 5> ElementTotals(const Composition& c) {
+  std::array<double, 5> totals{};
+  for (int s = 1; s <= 14; ++s)
+    for (std::size_t e = 0; e < 5; ++e) totals[e] += kAtoms[s - 1][e] * c[s];
+  return totals;
+}
+
+// ---- The default problem ----
+
+TEST_F(RunTest, DefaultProblemGivesTheGoldenReportAndLeavesNoFile) {
+  const RunResults results = Run();
+  EXPECT_EQ(frontEnd_.report, Golden()) << "the report differs from tests/data/default-report.txt";
+  const std::vector<std::string> lines = ReportLines(frontEnd_.report);
+  ASSERT_EQ(lines.size(), 83u);
+  EXPECT_EQ(lines[3], " P                  =     1.00 atm");
+  EXPECT_EQ(lines[5], " T especificada     =  1000.00 C");
+  // The default feed holds no sulfur vapour: its dew-point search fails and shows 0 °C.
+  EXPECT_EQ(lines[6], " T rocio al inicio  =     0.00 C");
+  EXPECT_EQ(frontEnd_.events, (std::vector<std::string>{"report", "traces closed"}));
+  EXPECT_TRUE(FilesLeft().empty());
+  EXPECT_EQ(results.FinalStatus, 1);
+  EXPECT_EQ(results.MinimumSearchStatus, 1);
+  // Eight slope evaluations of two solves (the search converges at its 7th step), the solve at
+  // 1000 °C and 33 table rows.
+  EXPECT_EQ(results.SolveCount, 2 * 8 + 1 + 33);
+}
+
+TEST_F(RunTest, DefaultProblemFiguresAgreeWithPhysics) {
+  const RunResults results = Run();
+
+  // No hydrocarbons in the default feed: both equilibria keep the atoms of the feed.
+  const std::array<double, 5> fed = ElementTotals(problem_.Feed);
+  for (const Composition* c : {&problem_.MinimumComposition, &problem_.FinalComposition}) {
+    const std::array<double, 5> kept = ElementTotals(*c);
+    for (std::size_t e = 0; e < 5; ++e) EXPECT_NEAR(kept[e], fed[e], 1e-6 * fed[e]) << e;
+  }
+
+  // Each dew point is a root of the residual for its own composition.
+  for (const auto& [c, dewK] : {std::pair{&problem_.MinimumComposition, results.DewPointMinimumK},
+                                std::pair{&problem_.FinalComposition, results.DewPointFinalK}}) {
+    double ratio = 0.0;
+    SulfurDewPoint(*c, ratio, 1.0);
+    EXPECT_GT(dewK, 400.0);
+    EXPECT_NEAR(DewPointResidual(dewK, 1.0, ratio), 0.0, 1e-12);
+  }
+  EXPECT_EQ(results.DewPointFeedK, 273.15);
+
+  ASSERT_TRUE(results.MinimumTemperatureK.has_value());
+  EXPECT_EQ(*results.MinimumTemperatureK, problem_.MinimumTemperature);
+  EXPECT_GT(ToCelsius(problem_.MinimumTemperature), 500.0);
+  EXPECT_LT(ToCelsius(problem_.MinimumTemperature), 600.0);
+  EXPECT_DOUBLE_EQ(problem_.SpecifiedTemperature, 1273.15);
+  EXPECT_EQ(problem_.SpecifiedPressure, 1.0);
+
+  // The table: 25 °C upwards in steps of 50, the least conversion near the minimum found.
+  const auto& table = results.ConversionTable;
+  EXPECT_EQ(table.front().TemperatureC, 25.0);
+  EXPECT_NEAR(table.back().TemperatureC, 1625.0, 1e-9);
+  EXPECT_GT(table.front().ConversionPercent, 99.0);
+  std::size_t least = 0;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    EXPECT_EQ(table[i].Status, 1);
+    EXPECT_EQ(table[i].PressureAtm, 1.0);
+    if (table[i].ConversionPercent < table[least].ConversionPercent) least = i;
+  }
+  EXPECT_NEAR(table[least].TemperatureC, ToCelsius(problem_.MinimumTemperature), 50.0);
+
+  // The conversion at the specified 1000 °C, from its own composition.
+  const double atSpecified = 100.0 * Conversion(problem_.FinalComposition);
+  EXPECT_NEAR(atSpecified, 61.0, 1.0);
+  EXPECT_GT(atSpecified, table[19].ConversionPercent);  // 975 °C
+  EXPECT_LT(atSpecified, table[20].ConversionPercent);  // 1025 °C
+}
+
+TEST_F(RunTest, TracesInMemoryGiveTheSameReportAndWriteNoTraceFile) {
+  options_.TracesInMemory = true;
+  frontEnd_ = RecordingFrontEnd{};
+  CalculationRun run(problem_, options_);
+  run.Execute("     1.0000", "  1000.0000", frontEnd_);
+  EXPECT_EQ(frontEnd_.report, Golden());
+  EXPECT_EQ(frontEnd_.events, std::vector<std::string>{"report"});
+  EXPECT_TRUE(FilesLeft().empty());
+  // The search's line follows the solves it made.
+  const auto& viewer = run.ViewerLines().Lines();
+  ASSERT_GE(viewer.size(), 2u);
+  EXPECT_EQ(viewer.end()[-1].rfind("T mínima = ", 0), std::string::npos)
+      << "the solve at 1000 °C and the table come after the search";
+  bool traced = false;
+  for (const std::string& line : viewer)
+    traced = traced ||
+             line == "T mínima = " + FormatFixed(problem_.MinimumTemperature, 10, 2) + "  Iter = 7";
+  EXPECT_TRUE(traced);
+  EXPECT_TRUE(run.MessageLines().Lines().empty());
+}
+
+TEST_F(RunTest, TraceFilesAreClosedAndCompleteWhenTheFrontEndSeesThem) {
+  Run();
+  // Windows-1252 bytes with CR LF: the search line carries í as the single byte 0xED.
+  EXPECT_NE(frontEnd_.viewerAtClose.find("T m\xEDnima = "), std::string::npos);
+  EXPECT_NE(frontEnd_.viewerAtClose.find("\r\n"), std::string::npos);
+  EXPECT_EQ(frontEnd_.messagesAtClose, "");
+  EXPECT_TRUE(FilesLeft().empty());
+}
+
+// ---- Inputs at the edges ----
+
+TEST_F(RunTest, EmptyTemperatureFieldReportsTheFailedSolveAndStillWritesTheReport) {
+  const RunResults results = Run("     1.0000", " < Vacío >");
+  EXPECT_DOUBLE_EQ(problem_.SpecifiedTemperature, EmptyValue + 273.15);
+  EXPECT_EQ(results.FinalStatus, -1);
+  EXPECT_EQ(frontEnd_.events,
+            (std::vector<std::string>{
+                "failure: No se resolvió la minimización de la energía libre de Gibbs.", "report",
+                "traces closed"}));
+  const std::vector<std::string> lines = ReportLines(frontEnd_.report);
+  ASSERT_EQ(lines.size(), 83u);
+  EXPECT_EQ(lines[5], " T especificada     = 670106160.00 C");
+  // A fresh problem has no final composition to show: zeros, and no dew point.
+  EXPECT_EQ(lines[8], " T rocio al final   =  -273.15 C");
+  EXPECT_EQ(lines[19], "     H2S   212.3535   111.9166     0.0000");
+  // The rest does not depend on the specified temperature.
+  const std::vector<std::string> golden = ReportLines(Golden());
+  for (int i : {0, 1, 3, 4, 6, 7, 10, 12, 16, 18, 49, 50, 82}) EXPECT_EQ(lines[i], golden[i]) << i;
+  // The message log holds the solver's entry; it is removed like the other files.
+  EXPECT_NE(frontEnd_.messagesAtClose.find("La temperatura est\xE1 fuera del intervalo v\xE1lido."),
+            std::string::npos);
+  EXPECT_TRUE(FilesLeft().empty());
+}
+
+TEST_F(RunTest, AFailedSolveShowsWhatTheLastSolvedRunLeft) {
+  Run();
+  const Composition solved = problem_.FinalComposition;
+  Run("     1.0000", "  3000.0000");  // outside the solver's range
+  EXPECT_EQ(frontEnd_.events.front(),
+            "failure: No se resolvió la minimización de la energía libre de Gibbs.");
+  EXPECT_EQ(problem_.FinalComposition, solved);
+  EXPECT_EQ(ReportLines(frontEnd_.report)[19], ReportLines(Golden())[19]);
+}
+
+TEST_F(RunTest, AllFiveRestrictionLinesAppearAndTheProblemIsNotChanged) {
+  struct Case {
+    std::array<double, 5> restrictions;
+    std::array<const char*, 5> lines;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0, 0},
+       {"     COS     0.0000", "     CS2     0.0000", "      H2     0.0000", "      CO     0.0000",
+        "     H2S     0.0000"}},
+      {{0.05, 0.002, 12.5, 0.3, -1.25},
+       {"     COS     0.0500", "     CS2     0.0020", "      H2    12.5000", "      CO     0.3000",
+        "     H2S    -1.2500"}},
+      {{0, 0, 10.0, 0, 0},
+       {"     COS     0.0000", "     CS2     0.0000", "      H2    10.0000", "      CO     0.0000",
+        "     H2S     0.0000"}},
+  };
+  for (const Case& c : cases) {
+    for (int slot = 1; slot <= 5; ++slot) problem_.Restrictions[slot] = c.restrictions[slot - 1];
+    const ProblemState before = problem_;
+    Run();
+    const std::vector<std::string> lines = ReportLines(frontEnd_.report);
+    ASSERT_EQ(lines.size(), 83u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(lines[12 + i], c.lines[i]);
+    EXPECT_EQ(problem_.Feed, before.Feed);
+    EXPECT_EQ(problem_.Restrictions, before.Restrictions);
+  }
+}
+
+TEST_F(RunTest, RestrictedSpeciesKeepTheirAmountsAtTheSpecifiedConditions) {
+  problem_.Restrictions[3] = 10.0;  // H2
+  problem_.Restrictions[1] = 0.5;   // COS
+  const RunResults results = Run();
+  ASSERT_EQ(results.FinalStatus, 1);
+  EXPECT_NEAR(problem_.FinalComposition[sp::H2], 10.0, 1e-6);
+  EXPECT_NEAR(problem_.FinalComposition[sp::COS], 0.5, 1e-6);
+  // The minimum search ignores the restrictions: the same minimum as without them.
+  ProblemState plain;
+  plain.SetDefaults();
+  RecordingFrontEnd frontEnd;
+  CalculationRun(plain, options_).Execute("1", "1000", frontEnd);
+  EXPECT_EQ(problem_.MinimumTemperature, plain.MinimumTemperature);
+  EXPECT_EQ(problem_.MinimumComposition, plain.MinimumComposition);
+}
+
+TEST_F(RunTest, AFeedWithSulfurVapourShowsItsDewPoint) {
+  problem_.Feed[sp::S2] = 50.0;
+  const RunResults results = Run();
+  double ratio = 0.0;
+  const double expectedK = SulfurDewPoint(problem_.Feed, ratio, 1.0);
+  EXPECT_GT(expectedK, 0.0);
+  EXPECT_EQ(results.DewPointFeedK, expectedK);
+  EXPECT_EQ(ReportLines(frontEnd_.report)[6],
+            " T rocio al inicio  = " + FormatFixed(ToCelsius(expectedK), 8, 2) + " C");
+}
+
+TEST_F(RunTest, ASearchThatDoesNotConvergeKeepsTheLastConvergedMinimum) {
+  Run();
+  const double convergedK = problem_.MinimumTemperature;
+  const std::string line5 = ReportLines(frontEnd_.report)[4];
+
+  // At 100 atm the default feed's secant search runs its 99 steps without converging.
+  const RunResults results = Run("   100.0000", "  1000.0000");
+  EXPECT_EQ(results.MinimumSearchStatus, -1);
+  EXPECT_FALSE(results.MinimumTemperatureK.has_value());
+  EXPECT_EQ(results.SolveCount, 2 * 101 + 1 + 33);
+  EXPECT_EQ(problem_.MinimumTemperature, convergedK);
+  EXPECT_EQ(ReportLines(frontEnd_.report)[4], line5);
+  EXPECT_NE(frontEnd_.messagesAtClose.find("No de ha calculado la temperatura m\xEDnima."),
+            std::string::npos);
+
+  // A problem that never converged shows 0 K.
+  problem_.MinimumTemperature = 0.0;
+  Run("   100.0000", "  1000.0000");
+  EXPECT_EQ(ReportLines(frontEnd_.report)[4], " T en m\xEDnimo        =  -273.15 C");
+}
+
+// ---- Failures ----
+
+TEST_F(RunTest, AMissingDataBankStopsTheRunBeforeAnyFileIsCreated) {
+  options_.BankPath = "no-such-bank.ban";
+  const ProblemState before = problem_;
+  try {
+    Run();
+    ADD_FAILURE() << "no IoError";
+  } catch (const IoError& error) {
+    EXPECT_NE(std::string(error.what()).find("no-such-bank.ban"), std::string::npos);
+  }
+  EXPECT_TRUE(FilesLeft().empty());
+  EXPECT_TRUE(frontEnd_.events.empty());
+  EXPECT_EQ(problem_.SpecifiedPressure, before.SpecifiedPressure);
+  EXPECT_EQ(problem_.SpecifiedTemperature, before.SpecifiedTemperature);
+}
+
+TEST_F(RunTest, ARelativeBankPathIsTakenFromTheWorkingDirectory) {
+  std::filesystem::copy_file(TAV_BANK_FILE, workDir_ / "banco.ban");
+  options_.BankPath = "banco.ban";
+  Run();
+  EXPECT_EQ(frontEnd_.report, Golden());
+  EXPECT_EQ(FilesLeft(), std::vector<std::string>{"banco.ban"});
+}
+
+TEST_F(RunTest, AFailedRunLeavesItsFilesAndTheNextRunSucceeds) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&, ProblemState&)> breakIt;
+    std::function<void(const std::filesystem::path&, ProblemState&)> mendIt;
+    std::vector<std::string> left;  // files the failed run leaves, sorted
+    bool numeric;
+  };
+  using Dir = const std::filesystem::path&;
+  const Case cases[] = {
+      {"report cannot be created",
+       [](Dir dir, ProblemState&) { std::filesystem::create_directory(dir / "salida.txt"); },
+       [](Dir dir, ProblemState&) { std::filesystem::remove(dir / "salida.txt"); },
+       {"mensajes.men", "salida.txt", "visor.vis"},
+       false},
+      {"message log cannot be created",
+       [](Dir dir, ProblemState&) { std::filesystem::create_directory(dir / "mensajes.men"); },
+       [](Dir dir, ProblemState&) { std::filesystem::remove(dir / "mensajes.men"); },
+       {"mensajes.men", "visor.vis"},
+       false},
+      {"feed of sulfur vapour only",
+       [](Dir, ProblemState& problem) {
+         problem.Feed = Composition{};
+         problem.Feed[sp::S2] = 10.0;
+       },
+       [](Dir, ProblemState& problem) { problem.Feed = DefaultFeed(); },
+       {"mensajes.men", "visor.vis"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.breakIt(workDir_, problem_);
+    bool failed = false;
+    try {
+      Run();
+    } catch (const IoError& error) {
+      failed = !c.numeric;
+      EXPECT_NE(std::string(error.what()).find(workDir_.string()), std::string::npos);
+    } catch (const NumericFailure& failure) {
+      failed = c.numeric;
+      EXPECT_NE(std::string(failure.what()).find("dew point of the feed"), std::string::npos);
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(frontEnd_.events.empty()) << "the front end keeps its earlier report";
+    std::vector<std::string> left = FilesLeft();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, c.left);
+
+    c.mendIt(workDir_, problem_);
+    Run();
+    EXPECT_EQ(frontEnd_.report, Golden());
+    EXPECT_TRUE(FilesLeft().empty());
+  }
+}
+
+}  // namespace
+}  // namespace tav::testing
