@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "equilibrium/UEquil.hpp"
 #include "equilibrium/minimum_search.hpp"
+#include "model/UInicio.hpp"
 
 namespace tav {
 namespace {
@@ -187,6 +189,134 @@ TEST_F(MinimumSearchTest, NoConvergenceIn99StepsWritesTheEntryAndKeepsTMinimum) 
       messages_.Lines(),
       (std::vector<std::string>{"*****Error", "     No de ha calculado la temperatura mínima."}));
   EXPECT_TRUE(viewer_.Lines().empty());
+}
+
+// ---- With the real solver and the shipped data bank ----
+
+class ConversionSolveTest : public testing::Test {
+ protected:
+  static const DataBank& Bank() {
+    static const DataBank bank = [] {
+      DataBank b;
+      LoadDataBank(b, TAV_BANK_FILE);
+      return b;
+    }();
+    return bank;
+  }
+
+  MemorySink viewer_;
+  MemorySink messages_;
+  EquilibriumSolver solver_{Bank(), TraceFiles{viewer_, messages_}};
+  Composition feed_ = DefaultFeed();
+  int32_t solves_ = 0;
+};
+
+TEST_F(ConversionSolveTest, RejectedTemperatureGivesZeroAndStatusMinusOne) {
+  RestrictionAmounts restrictions{};
+  restrictions[3] = 5.0;
+  for (double temperatureK : {150.0, 199.9, 2500.1, 1e9}) {
+    SCOPED_TRACE(temperatureK);
+    int32_t status = 0;
+    double totalGibbs = 123.0;
+    EXPECT_EQ(SulfurConversion(solver_, feed_, restrictions, status, temperatureK, 1.0, totalGibbs,
+                               &solves_),
+              0.0);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(totalGibbs, 123.0);
+    EXPECT_EQ(messages_.Lines().back(), "     La temperatura está fuera del intervalo válido.");
+  }
+  EXPECT_EQ(solves_, 4);
+}
+
+TEST_F(ConversionSolveTest, AFailedSolveThatLeftACompositionGivesItsConversion) {
+  // Methane beyond what the oxygen can burn: the solve fails and leaves a copy of the feed.
+  feed_[15] = 100.0;
+  feed_[sp::S2] = 10.0;
+  int32_t status = 0;
+  double totalGibbs = 0.0;
+  const double conversion =
+      SulfurConversion(solver_, feed_, RestrictionAmounts{}, status, 1000.0, 1.0, totalGibbs);
+  EXPECT_EQ(status, -1);
+  EXPECT_DOUBLE_EQ(conversion, 20.0 / (20.0 + 212.3535 + 58.2965));
+}
+
+TEST_F(ConversionSolveTest, SlopeAndConversionSeeTheSameCompositions) {
+  for (double temperatureK : {600.0, 811.0, 1400.0}) {
+    SCOPED_TRACE(temperatureK);
+    int32_t status = 0;
+    double totalGibbs = 0.0;
+    const double c1 = SulfurConversion(solver_, feed_, RestrictionAmounts{}, status, temperatureK,
+                                       1.0, totalGibbs);
+    ASSERT_EQ(status, 1);
+    const double c2 = SulfurConversion(solver_, feed_, RestrictionAmounts{}, status,
+                                       temperatureK + 0.5, 1.0, totalGibbs);
+    ASSERT_EQ(status, 1);
+    int32_t searchStatus = 1;
+    Composition result{};
+    const double slope =
+        ConversionSlope(solver_, feed_, result, temperatureK, 1.0, searchStatus, &solves_);
+    EXPECT_EQ(searchStatus, 1);
+    EXPECT_EQ(slope, (c2 - c1) / 0.5);
+    EXPECT_EQ(Conversion(result), c2) << "the result holds the composition at T + 0.5 K";
+  }
+  EXPECT_EQ(solves_, 6);
+}
+
+TEST_F(ConversionSolveTest, RestrictionsReachTheSolveOfTheConversionOnly) {
+  RestrictionAmounts restrictions{};
+  restrictions[5] = 100.0;  // H2S held well above its equilibrium amount
+  int32_t status = 0;
+  double totalGibbs = 0.0;
+  const double restricted =
+      SulfurConversion(solver_, feed_, restrictions, status, 1273.15, 1.0, totalGibbs);
+  ASSERT_EQ(status, 1);
+  const double free =
+      SulfurConversion(solver_, feed_, RestrictionAmounts{}, status, 1273.15, 1.0, totalGibbs);
+  EXPECT_LT(restricted, free - 0.05);
+}
+
+TEST_F(ConversionSolveTest, MinimumOfTheDefaultFeedLiesBetween500And600C) {
+  Composition result{};
+  double minimumK = -1.0;
+  int32_t status = 0;
+  FindMinimumConversionTemperature(solver_, feed_, result, minimumK, 1.0, status, &solves_);
+  EXPECT_EQ(status, 1);
+  EXPECT_GT(minimumK, 773.15);
+  EXPECT_LT(minimumK, 873.15);
+  // Two solves per slope: two before the loop, one per step that did not converge.
+  const std::string& trace = viewer_.Lines().back();
+  ASSERT_EQ(trace.rfind("T mínima = " + FormatFixed(minimumK, 10, 2) + "  Iter = ", 0), 0u);
+  const int steps = std::stoi(trace.substr(trace.rfind('=') + 1));
+  EXPECT_EQ(solves_, 2 * (steps + 1));
+  EXPECT_TRUE(messages_.Lines().empty());
+
+  // The slope there is flat compared with the slopes the search started from; the result is the
+  // composition half a kelvin above the last iterate.
+  int32_t slopeStatus = 1;
+  Composition scratch{};
+  const double atMinimum = ConversionSlope(solver_, feed_, scratch, minimumK, 1.0, slopeStatus);
+  const double atStart = ConversionSlope(solver_, feed_, scratch, 800.0, 1.0, slopeStatus);
+  EXPECT_LT(std::fabs(atMinimum), 1e-4 * std::fabs(atStart));
+  int32_t solveStatus = 0;
+  double totalGibbs = 0.0;
+  Composition near{};
+  solver_.SolveRestrictedEquilibrium(feed_, near, RestrictionAmounts{}, minimumK + 0.5, 1.0,
+                                     solveStatus, totalGibbs);
+  EXPECT_NEAR(Conversion(result), Conversion(near), 1e-6);
+}
+
+TEST_F(ConversionSolveTest, SearchThatDoesNotConvergeKeepsTMinimum) {
+  // At 100 atm the default feed's secant wanders for all its 99 steps.
+  Composition result{};
+  double minimumK = -1.0;
+  int32_t status = 0;
+  FindMinimumConversionTemperature(solver_, feed_, result, minimumK, 100.0, status, &solves_);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(minimumK, -1.0);
+  EXPECT_EQ(solves_, 2 * 101);
+  EXPECT_EQ(
+      messages_.Lines(),
+      (std::vector<std::string>{"*****Error", "     No de ha calculado la temperatura mínima."}));
 }
 
 }  // namespace
