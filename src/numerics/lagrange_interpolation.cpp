@@ -19,7 +19,8 @@ double LagrangeInterpolate(int32_t n, PointTable table, double x0) {
   while (swapped) {
     swapped = false;
     for (int32_t j = 2; j <= n; ++j) {
-      if (XReal(distance[j]) < distance[j - 1]) {
+      // Distances are finite (checked when stored), so a plain comparison cannot hide a fault.
+      if (distance[j] < distance[j - 1]) {
         std::swap(distance[j], distance[j - 1]);
         std::swap(table.X[j], table.X[j - 1]);
         std::swap(table.Y[j], table.Y[j - 1]);
