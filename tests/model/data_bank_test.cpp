@@ -207,7 +207,8 @@ TEST_F(LoadDataBankTest, AtomCountsRoundHalvesToEven) {
   DataBank bank;
   ASSERT_EQ(LoadError(bank), "");
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(bank.ElementMatrix[1][static_cast<int>(i) + 1], cases[i].loaded)
+    const int entry = static_cast<int>(i);
+    EXPECT_EQ(bank.ElementMatrix[entry / 14 + 1][entry % 14 + 1], cases[i].loaded)
         << "stored " << cases[i].stored;
   }
 }
