@@ -1,0 +1,171 @@
+#pragma once
+// Shared set-up of the equilibrium tests: data banks, feeds, traces and independent checks.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "equilibrium/UEquil.hpp"
+
+namespace tav::testing {
+
+// Atoms per molecule of species 1..14 (H2S, SO2, H2O, CO, CO2, COS, CS2, S2, S6, S8, NH3, H2, N2,
+// O2) for hydrogen, sulfur, oxygen, carbon and nitrogen.
+struct Atoms {
+  int H, S, O, C, N;
+};
+inline constexpr std::array<Atoms, 14> kAtoms{{{2, 1, 0, 0, 0},
+                                               {0, 1, 2, 0, 0},
+                                               {2, 0, 1, 0, 0},
+                                               {0, 0, 1, 1, 0},
+                                               {0, 0, 2, 1, 0},
+                                               {0, 1, 1, 1, 0},
+                                               {0, 2, 0, 1, 0},
+                                               {0, 2, 0, 0, 0},
+                                               {0, 6, 0, 0, 0},
+                                               {0, 8, 0, 0, 0},
+                                               {3, 0, 0, 0, 1},
+                                               {2, 0, 0, 0, 0},
+                                               {0, 0, 0, 0, 2},
+                                               {0, 0, 2, 0, 0}}};
+
+enum class Element { H, S, O, C, N };
+
+inline int AtomsOf(Element e, int species) {
+  const Atoms& a = kAtoms[static_cast<std::size_t>(species - 1)];
+  switch (e) {
+    case Element::H:
+      return a.H;
+    case Element::S:
+      return a.S;
+    case Element::O:
+      return a.O;
+    case Element::C:
+      return a.C;
+    case Element::N:
+      return a.N;
+  }
+  return 0;
+}
+
+// A bank built from the reference table of formation Gibbs energies (kJ/mol, converted back to
+// cal/mol) with the element rows in the given order; nitrogen must stay last.
+inline DataBank ReferenceBank(std::array<Element, 5> rows = {Element::H, Element::S, Element::O,
+                                                             Element::C, Element::N}) {
+  DataBank bank{};
+  std::ifstream in(std::string(TAV_TEST_DATA_DIR) + "/formation-gibbs-1atm.csv");
+  if (!in) throw std::runtime_error("formation-gibbs-1atm.csv missing");
+  std::string line;
+  int row = 0;
+  bool header = true;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (header) {
+      header = false;
+      continue;
+    }
+    ++row;
+    std::stringstream fields(line);
+    std::string cell;
+    for (std::size_t c = 0; c < 12 && std::getline(fields, cell, ','); ++c) {
+      const double v = std::stod(cell);
+      bank.GibbsTable[row][c] = c == 0 ? v : v / kCaloriesToKilojoules;
+    }
+  }
+  if (row != 24) throw std::runtime_error("formation-gibbs-1atm.csv: expected 24 rows");
+  for (int e = 1; e <= 5; ++e)
+    for (int s = 1; s <= 14; ++s)
+      bank.ElementMatrix[e][s] = AtomsOf(rows[static_cast<std::size_t>(e - 1)], s);
+  bank.GasConstant = kGasConstant;
+  return bank;
+}
+
+// The shipped data bank.
+inline const DataBank& ShippedBank() {
+  static const DataBank bank = [] {
+    DataBank b{};
+    LoadDataBank(b, TAV_BANK_FILE);
+    return b;
+  }();
+  return bank;
+}
+
+inline Composition Feed(std::initializer_list<std::pair<int, double>> amounts) {
+  Composition feed{};
+  for (const auto& [species, amount] : amounts) feed[species] = amount;
+  return feed;
+}
+
+// Element totals of species 1..14 of a composition.
+inline double ElementTotal(Element e, const Composition& c) {
+  double total = 0.0;
+  for (int s = 1; s <= 14; ++s) total += AtomsOf(e, s) * c[s];
+  return total;
+}
+
+// Hydrocarbons burnt by hand, for the element balance of a feed with hydrocarbons.
+inline Composition BurntByHand(Composition feed) {
+  constexpr std::array<std::array<double, 3>, 10> kCxHy{{{1, 4, 0},
+                                                         {2, 4, 0},
+                                                         {2, 6, 0},
+                                                         {3, 6, 0},
+                                                         {3, 8, 0},
+                                                         {4, 8, 0},
+                                                         {4, 10, 0},
+                                                         {4, 10, 0},
+                                                         {5, 12, 0},
+                                                         {5, 12, 0}}};
+  for (int s = 15; s <= 24; ++s) {
+    const auto& [x, y, unused] = kCxHy[static_cast<std::size_t>(s - 15)];
+    (void)unused;
+    feed[sp::O2] -= feed[s] * (x + y / 4);
+    feed[sp::CO2] += feed[s] * x;
+    feed[sp::H2O] += feed[s] * y / 2;
+    feed[s] = 0.0;
+  }
+  return feed;
+}
+
+// Share of the sulfur present as vapour: E / (E + H2S + SO2 + COS + CS2), E = 2 S2 + 6 S6 + 8 S8.
+inline double ConversionOf(const Composition& n) {
+  const double e = 2 * n[8] + 6 * n[9] + 8 * n[10];
+  return e / (e + n[1] + n[2] + n[6] + n[7]);
+}
+
+inline double Relative(double a, double b) {
+  return std::fabs(a - b) / std::max({std::fabs(a), std::fabs(b), 1e-300});
+}
+
+// A solver with its own data bank and in-memory traces.
+struct SolverRig {
+  explicit SolverRig(const DataBank& b = ShippedBank())
+      : bank(b), solver(bank, {viewer, messages}) {}
+  DataBank bank;
+  MemorySink viewer;
+  MemorySink messages;
+  EquilibriumSolver solver;
+
+  struct Outcome {
+    int32_t status = 0;
+    Composition result{};
+    double totalGibbs = 0.0;
+    int passes = 0;
+  };
+  Outcome Solve(const Composition& feed, double temperatureK, double pressureAtm = 1.0,
+                RestrictionAmounts restrictions = {}) {
+    Outcome o;
+    solver.SolveRestrictedEquilibrium(feed, o.result, restrictions, temperatureK, pressureAtm,
+                                      o.status, o.totalGibbs);
+    o.passes = solver.PassCount();
+    return o;
+  }
+};
+
+}  // namespace tav::testing

@@ -1,0 +1,74 @@
+// The solver formats its trace lines in a fixed buffer; the layouts must be those of the shared
+// formatters.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "equilibrium/trace_line.hpp"
+#include "model/text_format.hpp"
+
+namespace tav {
+namespace {
+
+TEST(FixedLine, NumbersMatchTheSharedFormatters) {
+  const double values[] = {0.0,      -0.0,     1.0,         -1.0,         9.99995, -9.99995,
+                           123.4567, 1e-300,   -2.5e-7,     0.5,          1.5,     2500.0,
+                           1e15,     -1e15,    1.797e308,   -1.797e308,   5e-9,    670106160.0,
+                           0.004187, 99999.99, 9.9999999e5, 1.0000005e-5, 3.0e-310};
+  const struct {
+    int Width, Decimals;
+  } layouts[] = {{10, 4}, {10, 2}, {6, 2}, {6, 3}, {10, 3}, {8, 2}, {11, 4}, {12, 3}, {0, 0}};
+  for (double v : values) {
+    for (const auto& layout : layouts) {
+      FixedLine line;
+      line.Fixed(v, layout.Width, layout.Decimals);
+      EXPECT_EQ(line.View(), FormatFixed(v, layout.Width, layout.Decimals))
+          << v << " (" << layout.Width << ", " << layout.Decimals << ")";
+    }
+    for (int width : {15, 10, 20}) {
+      FixedLine line;
+      line.Scientific(v, width);
+      EXPECT_EQ(line.View(), FormatScientific(v, width)) << v << " (" << width << ")";
+    }
+  }
+}
+
+TEST(FixedLine, ScientificLayout) {
+  const struct {
+    double Value;
+    const char* Text;
+  } cases[] = {{1.0, " 1.000000E+0000"},         {-1234.5678, "-1.234568E+0003"},
+               {2.095132e-1, " 2.095132E-0001"}, {9.9999999e-5, " 1.000000E-0004"},
+               {1e300, " 1.000000E+0300"},       {0.0, " 0.000000E+0000"}};
+  for (const auto& c : cases) {
+    FixedLine line;
+    line.Scientific(c.Value, 15);
+    EXPECT_EQ(line.View(), c.Text);
+  }
+}
+
+TEST(FixedLine, TextIntegersAndPadding) {
+  FixedLine line;
+  line.Padded("H2S", 8).Integer(2, 3).Integer(-1, 3).Integer(12345, 3).Text("|").Integer(700, 0);
+  EXPECT_EQ(line.View(), "     H2S  2 -112345|700");
+  line.Clear();
+  line.Padded("nC5H12", 4);  // never cut
+  EXPECT_EQ(line.View(), "nC5H12");
+}
+
+TEST(FixedLine, LongestSolverLinesFitAndOverlongTextIsCutNotOverrun) {
+  FixedLine line;
+  line.Padded("S8", 10);
+  for (int i = 0; i < 3; ++i) line.Fixed(-1.797e308, 10, 4);
+  EXPECT_EQ(line.View().size(), 10 + 3 * FormatFixed(-1.797e308, 10, 4).size());
+
+  FixedLine full;
+  const std::string chunk(100, 'x');
+  for (int i = 0; i < 20; ++i) full.Text(chunk);
+  EXPECT_EQ(full.View().size(), FixedLine::kCapacity);
+}
+
+}  // namespace
+}  // namespace tav
