@@ -29,10 +29,6 @@ constexpr int kBlock7First = 604;
 constexpr int kGibbsRows = 24, kGibbsColumns = 12, kBlock2Columns = 5;
 constexpr int kElements = 5, kElementSpecies = 14;
 
-std::string Describe(const std::filesystem::path& path) {
-  return path.string();
-}
-
 // Names the table entry a record fills, so that an error says where in the file it stands.
 std::string EntryAt(int record) {
   std::ostringstream text;
@@ -64,7 +60,7 @@ class BankFile {
     file_ = std::fopen(path.c_str(), "rb");
     if (file_ == nullptr) {
       const int cause = errno;
-      throw IoError(Describe(path_) + ": cannot open the data bank: " +
+      throw IoError(path_.string() + ": cannot open the data bank: " +
                     (cause != 0 ? std::strerror(cause) : "unknown cause"));
     }
   }
@@ -82,11 +78,11 @@ class BankFile {
     if (got < bytes.size()) {
       if (std::ferror(file_)) {
         const int cause = errno;
-        throw IoError(Describe(path_) + ": read failed at byte " + std::to_string(got) + ": " +
+        throw IoError(path_.string() + ": read failed at byte " + std::to_string(got) + ": " +
                       (cause != 0 ? std::strerror(cause) : "unknown cause"));
       }
       const int record = static_cast<int>(got / kRecordBytes);
-      throw IoError(Describe(path_) + ": file ends at record " + std::to_string(record) + " of " +
+      throw IoError(path_.string() + ": file ends at record " + std::to_string(record) + " of " +
                     std::to_string(kDataBankRecords) + " (records counted from 0; " +
                     EntryAt(record) + "): it holds " + std::to_string(got) + " bytes, " +
                     std::to_string(kBankBytes) + " are needed");
@@ -100,7 +96,7 @@ class BankFile {
     errno = 0;
     if (std::fclose(file) != 0) {
       const int cause = errno;
-      throw IoError(Describe(path_) + ": cannot close the data bank: " +
+      throw IoError(path_.string() + ": cannot close the data bank: " +
                     (cause != 0 ? std::strerror(cause) : "unknown cause"));
     }
   }
@@ -127,8 +123,8 @@ int32_t RoundAtomCount(double value, const std::filesystem::path& path, int reco
     std::ostringstream text;
     text.imbue(std::locale::classic());
     text.precision(17);
-    text << Describe(path) << ": record " << record << " (" << EntryAt(record) << ") holds "
-         << value << ", " << why;
+    text << path.string() << ": record " << record << " (" << EntryAt(record) << ") holds " << value
+         << ", " << why;
     throw IoError(text.str());
   };
   if (!std::isfinite(value)) reject("which is not an atom count");

@@ -1,7 +1,9 @@
 // Reader of NASA Glenn 9-term coefficient records (fixed columns, Fortran "D" exponents).
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <istream>
 #include <string>
@@ -175,8 +177,12 @@ std::vector<NasaRecord> ParseNasaGlenn(std::istream& in, const std::string& sour
 }
 
 std::vector<NasaRecord> ReadNasaGlenn(const std::filesystem::path& path) {
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw IoError(path.string() + ": cannot open the coefficient file");
+  if (!in) {
+    throw IoError(path.string() + ": cannot open the coefficient file" +
+                  (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
+  }
   return ParseNasaGlenn(in, path.string());
 }
 
