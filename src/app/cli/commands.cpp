@@ -1,0 +1,246 @@
+#include "app/cli/commands.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "app/cli/problem_file.hpp"
+#include "equilibrium/UEquil.hpp"
+#include "model/UInicio.hpp"
+#include "model/run/calculation_run.hpp"
+
+namespace fs = std::filesystem;
+
+namespace tav::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;  // keys in the documented order
+
+// The text the run parses as a field: every digit a double needs to come back unchanged.
+std::string FieldText(double value) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.17g", value);
+  return buffer;
+}
+
+std::string Readable(double value) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.10g", value);
+  return buffer;
+}
+
+// Windows-1252 with CR LF, as the run's files are, to UTF-8 with LF.
+std::string ToUtf8Lines(std::string_view bytes) {
+  const std::string utf8 = Windows1252ToUtf8(bytes);
+  std::string text;
+  text.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i)
+    if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')) text += utf8[i];
+  return text;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw IoError(path.string() + ": cannot open: " + std::strerror(errno));
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw IoError(path.string() + ": cannot read: " + std::strerror(errno));
+  return bytes;
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  errno = 0;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw IoError(path.string() + ": cannot create: " + std::strerror(errno));
+  out << text;
+  out.close();
+  if (!out) throw IoError(path.string() + ": cannot write: " + std::strerror(errno));
+}
+
+class CliFrontEnd final : public RunFrontEnd {
+ public:
+  CliFrontEnd(std::ostream& err, const ReportRequest& request) : err_(err), request_(request) {}
+
+  void ShowSolveFailure(std::string_view message) override {
+    err_ << "tavirelo-cli: " << message << '\n';
+  }
+  void ShowReport(std::string_view bytes) override { report_ = bytes; }
+  void TraceFilesClosed(const fs::path& viewerLog, const fs::path& messageLog) override {
+    if (!request_.KeepTraces) return;
+    WriteText(request_.WorkDir / "visor.txt", ToUtf8Lines(ReadBytes(viewerLog)));
+    WriteText(request_.WorkDir / "mensajes.txt", ToUtf8Lines(ReadBytes(messageLog)));
+  }
+  const std::string& Report() const { return report_; }
+
+ private:
+  std::ostream& err_;
+  const ReportRequest& request_;
+  std::string report_;
+};
+
+Json Amounts(const Composition& composition) {
+  Json amounts = Json::object();
+  for (int s = 1; s <= kSpeciesCount; ++s) {
+    const std::string name(SpeciesNames[s]);
+    if (std::isnan(composition[s]))
+      amounts[name] = nullptr;
+    else
+      amounts[name] = composition[s];
+  }
+  return amounts;
+}
+
+Json Restrictions(const RestrictionAmounts& restrictions) {
+  Json amounts = Json::object();
+  for (int slot = 1; slot <= kRestrictionCount; ++slot)
+    amounts[std::string(SpeciesNames[RestrictedSpecies[slot]])] = restrictions[slot];
+  return amounts;
+}
+
+Json ReportJson(const RunResults& results, const ProblemState& problem) {
+  Json document;
+  document["pressure_atm"] = results.PressureAtm;
+  document["specified_temperature_K"] = results.SpecifiedTemperatureK;
+  document["minimum_temperature_K"] =
+      results.MinimumTemperatureK ? Json(*results.MinimumTemperatureK) : Json(nullptr);
+  document["minimum_search_status"] = results.MinimumSearchStatus;
+  document["final_status"] = results.FinalStatus;
+  document["dew_points_K"] = {{"feed", results.DewPointFeedK},
+                              {"minimum", results.DewPointMinimumK},
+                              {"final", results.DewPointFinalK}};
+  document["feed"] = Amounts(problem.Feed);
+  document["restrictions"] = Restrictions(problem.Restrictions);
+  document["minimum_composition"] = Amounts(problem.MinimumComposition);
+  document["final_composition"] = Amounts(problem.FinalComposition);
+  Json table = Json::array();
+  for (const ConversionRow& row : results.ConversionTable)
+    table.push_back({{"temperature_C", row.TemperatureC},
+                     {"pressure_atm", row.PressureAtm},
+                     {"conversion_percent", row.ConversionPercent},
+                     {"status", row.Status}});
+  document["conversion_table"] = std::move(table);
+  return document;
+}
+
+// The message lines of the error entries (the second line of each, without its indent).
+std::vector<std::string> MessagesOf(const MemorySink& log) {
+  std::vector<std::string> messages;
+  const auto& lines = log.Lines();
+  for (std::size_t i = 1; i < lines.size(); i += 2) {
+    std::string_view line = lines[i];
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    messages.emplace_back(line);
+  }
+  return messages;
+}
+
+}  // namespace
+
+fs::path FindDataBank(const std::optional<fs::path>& requested, const fs::path& workDir,
+                      const fs::path& installed) {
+  // Relative paths of the run are taken from its working directory; the one given on the command
+  // line is meant from the current directory.
+  if (requested) return fs::absolute(*requested);
+  const fs::path local = workDir / "banco.ban";
+  if (fs::exists(local)) return fs::absolute(local);
+  if (fs::exists(installed)) return installed;
+  throw IoError("no data bank: " + local.string() + " does not exist, nor does the installed " +
+                installed.string() + " (give one with --bank FILE)");
+}
+
+void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err) {
+  const Problem problem =
+      request.ProblemFile ? ReadProblemFile(*request.ProblemFile) : DefaultProblem();
+
+  std::error_code error;
+  fs::create_directories(request.WorkDir, error);
+  if (error)
+    throw IoError(request.WorkDir.string() +
+                  ": cannot create the working directory: " + error.message());
+  if (!fs::is_directory(request.WorkDir))
+    throw IoError(request.WorkDir.string() + ": not a directory");
+
+  RunOptions options;
+  options.WorkDir = request.WorkDir;
+  options.BankPath = FindDataBank(request.BankFile, request.WorkDir, request.InstalledBank);
+
+  ProblemState state;
+  state.SetDefaults();
+  state.Feed = problem.Feed;
+  state.Restrictions = problem.Restrictions;
+  CliFrontEnd frontEnd(err, request);
+  const RunResults results =
+      CalculationRun(state, options)
+          .Execute(FieldText(problem.PressureAtm), FieldText(problem.TemperatureC), frontEnd);
+  switch (request.Format) {
+    case ReportFormat::Text:
+      out << ToUtf8Lines(frontEnd.Report());
+      break;
+    case ReportFormat::Raw:
+      out << frontEnd.Report();
+      break;
+    case ReportFormat::Json:
+      out << ReportJson(results, state).dump(2) << '\n';
+      break;
+  }
+}
+
+void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& /*err*/) {
+  const Problem problem = ReadProblemFile(request.ProblemFile);
+  const double pressureAtm = request.PressureAtm.value_or(problem.PressureAtm);
+  if (!std::isfinite(pressureAtm) || pressureAtm <= 0.0)
+    throw BadInput("--pressure-atm must be a number above 0, not " + FieldText(pressureAtm));
+  if (!std::isfinite(request.TemperatureK))
+    throw BadInput("--temperature-k must be a finite number, not " +
+                   FieldText(request.TemperatureK));
+
+  DataBank bank;
+  LoadDataBank(bank, FindDataBank(request.BankFile, ".", request.InstalledBank));
+  NullSink viewer;
+  MemorySink messages;
+  EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
+
+  // NaN marks amounts the solve did not write (a temperature it rejected at once).
+  Composition result;
+  result.Fill(std::numeric_limits<double>::quiet_NaN());
+  int32_t status = 0;
+  double totalGibbs = 0.0;
+  const RestrictionAmounts restrictions =
+      request.Unrestricted ? RestrictionAmounts{} : problem.Restrictions;
+  try {
+    solver.SolveRestrictedEquilibrium(problem.Feed, result, restrictions, request.TemperatureK,
+                                      pressureAtm, status, totalGibbs);
+  } catch (const NumericFailure& failure) {
+    throw failure.In("equilibrium solve");
+  }
+
+  if (request.Json) {
+    Json document;
+    document["status"] = status;
+    document["temperature_K"] = request.TemperatureK;
+    document["pressure_atm"] = pressureAtm;
+    document["amounts"] = Amounts(result);
+    document["total_gibbs_kJ"] = status == 1 ? Json(totalGibbs) : Json(nullptr);
+    document["messages"] = MessagesOf(messages);
+    out << document.dump(2) << '\n';
+    return;
+  }
+  out << "status " << status << (status == 1 ? " (solved)" : " (failed)") << '\n';
+  out << "T = " << Readable(request.TemperatureK) << " K, P = " << Readable(pressureAtm)
+      << " atm\n\n";
+  for (int s = 1; s <= kSpeciesCount; ++s)
+    out << PadLeft(SpeciesNames[s], 8) << "  "
+        << (std::isnan(result[s]) ? std::string("-") : Readable(result[s])) << " mol\n";
+  out << "\ntotal Gibbs energy: " << (status == 1 ? Readable(totalGibbs) + " kJ" : "-") << '\n';
+  for (const std::string& message : MessagesOf(messages)) out << "message: " << message << '\n';
+}
+
+}  // namespace tav::cli

@@ -1,0 +1,41 @@
+#pragma once
+// The two commands of tavirelo-cli. Each writes its result to `out` and its notes to `err`, and
+// raises BadInput, IoError or NumericFailure for main's one handler.
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+namespace tav::cli {
+
+enum class ReportFormat { Text, Raw, Json };
+
+struct ReportRequest {
+  std::optional<std::filesystem::path> ProblemFile;  // the default problem when absent
+  std::optional<std::filesystem::path> BankFile;
+  std::filesystem::path WorkDir = ".";
+  ReportFormat Format = ReportFormat::Text;
+  bool KeepTraces = false;
+  std::filesystem::path InstalledBank;  // the data bank installed with the program
+};
+
+struct SolveRequest {
+  std::filesystem::path ProblemFile;
+  double TemperatureK = 0.0;
+  std::optional<double> PressureAtm;  // the problem's pressure when absent
+  bool Unrestricted = false;
+  std::optional<std::filesystem::path> BankFile;
+  bool Json = false;
+  std::filesystem::path InstalledBank;
+};
+
+void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err);
+void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err);
+
+// The data bank: the one asked for; else "banco.ban" in `workDir`; else the installed one.
+// Raises IoError when there is none.
+std::filesystem::path FindDataBank(const std::optional<std::filesystem::path>& requested,
+                                   const std::filesystem::path& workDir,
+                                   const std::filesystem::path& installed);
+
+}  // namespace tav::cli

@@ -1,0 +1,101 @@
+// tavirelo-cli: the calculation run and single equilibrium solves from scripts.
+//
+// Exit status: 0 the calculation ran (solver statuses are in the output); 2 bad usage or a bad
+// problem file; 3 no readable data bank or another input/output failure; 4 the calculation stopped
+// on a numeric failure; 1 anything else. Every error is one line on standard error.
+
+#include <iostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/cli/commands.hpp"
+#include "model/errors.hpp"
+
+namespace {
+
+constexpr int kBadUsage = 2;
+constexpr int kInputOutput = 3;
+constexpr int kNumericFailure = 4;
+constexpr int kOther = 1;
+
+int Fail(int status, std::string message) {
+  for (char& c : message)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::cerr << "tavirelo-cli: " << message << '\n';
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tav::cli;
+
+  CLI::App app{
+      "Tavirelo from the command line: the calculation run of a Claus furnace problem and single "
+      "restricted equilibrium solves."};
+  app.footer(
+      "Exit status: 0 the calculation ran (solver statuses are in the output), 2 bad usage or a "
+      "bad problem file, 3 no readable data bank or another input/output failure, 4 the "
+      "calculation stopped on a numeric failure.");
+  app.require_subcommand(1);
+
+  ReportRequest report;
+  report.InstalledBank = TAV_INSTALLED_BANK;
+  bool raw = false;
+  bool json = false;
+  auto* reportCommand = app.add_subcommand(
+      "report", "Run the whole calculation and print its report (UTF-8 text by default).");
+  reportCommand->add_option("--problem", report.ProblemFile,
+                            "Problem file (JSON); the default problem when left out");
+  reportCommand->add_option("--bank", report.BankFile,
+                            "Data bank; else banco.ban in the working directory, else the "
+                            "installed one");
+  reportCommand->add_option("--workdir", report.WorkDir,
+                            "Where the run writes its files (created when missing)");
+  auto* rawFlag = reportCommand->add_flag("--raw", raw, "The exact bytes of the report file");
+  reportCommand->add_flag("--json", json, "The results as JSON")->excludes(rawFlag);
+  reportCommand->add_flag("--keep-traces", report.KeepTraces,
+                          "Keep the trace files as visor.txt and mensajes.txt (UTF-8)");
+
+  SolveRequest solve;
+  solve.InstalledBank = TAV_INSTALLED_BANK;
+  auto* solveCommand =
+      app.add_subcommand("solve", "One restricted equilibrium solve of the problem's feed.");
+  solveCommand->add_option("--problem", solve.ProblemFile, "Problem file (JSON)")->required();
+  solveCommand->add_option("--temperature-k", solve.TemperatureK, "Temperature in K")->required();
+  solveCommand->add_option("--pressure-atm", solve.PressureAtm,
+                           "Pressure in atm; the problem's when left out");
+  solveCommand->add_flag("--unrestricted", solve.Unrestricted, "Ignore the problem's restrictions");
+  solveCommand->add_option("--bank", solve.BankFile,
+                           "Data bank; else banco.ban in the current directory, else the "
+                           "installed one");
+  solveCommand->add_flag("--json", solve.Json, "The result as JSON");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == 0) return app.exit(error);  // --help
+    return Fail(kBadUsage, std::string(error.what()) + " (see tavirelo-cli --help)");
+  }
+
+  try {
+    if (*reportCommand) {
+      report.Format = raw ? ReportFormat::Raw : json ? ReportFormat::Json : ReportFormat::Text;
+      RunReport(report, std::cout, std::cerr);
+    } else {
+      RunSolve(solve, std::cout, std::cerr);
+    }
+    std::cout.flush();
+    if (!std::cout) return Fail(kInputOutput, "standard output: write failed");
+  } catch (const tav::BadInput& error) {
+    return Fail(kBadUsage, error.what());
+  } catch (const tav::IoError& error) {
+    return Fail(kInputOutput, error.what());
+  } catch (const tav::NumericFailure& error) {
+    return Fail(kNumericFailure, std::string("the calculation stopped: ") + error.what());
+  } catch (const std::exception& error) {
+    return Fail(kOther, error.what());
+  }
+  return 0;
+}

@@ -1,0 +1,157 @@
+#include "app/cli/problem_file.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace tav::cli {
+namespace {
+
+using Json = nlohmann::json;
+
+class ProblemReader {
+ public:
+  explicit ProblemReader(std::string_view source) : source_(source) {}
+
+  [[noreturn]] void Fail(const std::string& what) const { throw BadInput(source_ + ": " + what); }
+
+  Json Parse(std::string_view text) const {
+    // Repeated keys would silently keep the last value; they are refused instead.
+    std::vector<std::set<std::string>> keysInObjects;
+    auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
+      if (event == Json::parse_event_t::object_start) keysInObjects.emplace_back();
+      if (event == Json::parse_event_t::object_end && !keysInObjects.empty())
+        keysInObjects.pop_back();
+      if (event == Json::parse_event_t::key && !keysInObjects.empty() &&
+          !keysInObjects.back().insert(parsed.get<std::string>()).second)
+        Fail("key \"" + parsed.get<std::string>() + "\" appears twice");
+      return true;
+    };
+    try {
+      return Json::parse(text.begin(), text.end(), watch);
+    } catch (const Json::exception& error) {
+      std::string what = error.what();
+      // "[json.exception.parse_error.101] parse error at line 1, ..." -> "parse error at line 1,
+      // ..."
+      if (const auto end = what.find("] "); what.starts_with("[json.") && end != std::string::npos)
+        what.erase(0, end + 2);
+      Fail("not a valid JSON document: " + what);
+    }
+  }
+
+  double Number(const Json& value, const std::string& key) const {
+    if (!value.is_number()) Fail("\"" + key + "\" must be a number, not " + Describe(value));
+    const double number = value.get<double>();
+    if (!std::isfinite(number)) Fail("\"" + key + "\" must be a finite number");
+    return number;
+  }
+
+  static std::string Describe(const Json& value) {
+    if (value.is_string()) return "the string " + value.dump();
+    if (value.is_boolean()) return "the value " + value.dump();
+    if (value.is_null()) return "null";
+    if (value.is_array()) return "an array";
+    if (value.is_object()) return "an object";
+    return value.dump();
+  }
+
+ private:
+  std::string source_;
+};
+
+int SpeciesIndexOf(std::string_view name) {
+  for (int s = 1; s <= kSpeciesCount; ++s)
+    if (SpeciesNames[s] == name) return s;
+  return 0;
+}
+
+int RestrictionSlotOf(std::string_view name) {
+  for (int slot = 1; slot <= kRestrictionCount; ++slot)
+    if (SpeciesNames[RestrictedSpecies[slot]] == name) return slot;
+  return 0;
+}
+
+std::string NameList(bool restrictedOnly) {
+  std::string list;
+  const int count = restrictedOnly ? kRestrictionCount : kSpeciesCount;
+  for (int i = 1; i <= count; ++i) {
+    if (!list.empty()) list += ", ";
+    list += SpeciesNames[restrictedOnly ? RestrictedSpecies[i] : i];
+  }
+  return list;
+}
+
+}  // namespace
+
+Problem DefaultProblem() {
+  ProblemState state;
+  state.SetDefaults();
+  Problem problem;
+  problem.PressureAtm = state.SpecifiedPressure;
+  problem.TemperatureC = state.SpecifiedTemperature;
+  problem.Feed = state.Feed;
+  problem.Restrictions = state.Restrictions;
+  return problem;
+}
+
+Problem ParseProblem(std::string_view text, std::string_view source) {
+  const ProblemReader reader(source);
+  const Json document = reader.Parse(text);
+  if (!document.is_object())
+    reader.Fail("the problem must be a JSON object, not " + ProblemReader::Describe(document));
+
+  Problem problem = DefaultProblem();
+  for (const auto& [key, value] : document.items()) {
+    if (key == "pressure_atm") {
+      problem.PressureAtm = reader.Number(value, key);
+      if (problem.PressureAtm <= 0.0)
+        reader.Fail("\"pressure_atm\" must be above 0, not " + value.dump());
+    } else if (key == "temperature_C") {
+      problem.TemperatureC = reader.Number(value, key);
+    } else if (key == "feed" || key == "restrictions") {
+      const bool restrictions = key == "restrictions";
+      if (!value.is_object())
+        reader.Fail("\"" + key + "\" must be an object of species amounts, not " +
+                    ProblemReader::Describe(value));
+      if (!restrictions) problem.Feed = Composition{};
+      for (const auto& [name, amount] : value.items()) {
+        const std::string where = key + "." + name;
+        const int index = restrictions ? RestrictionSlotOf(name) : SpeciesIndexOf(name);
+        if (index == 0)
+          reader.Fail("\"" + where + "\": unknown species \"" + name + "\" (expected one of " +
+                      NameList(restrictions) + ")");
+        const double moles = reader.Number(amount, where);
+        if (restrictions) {
+          problem.Restrictions[index] = moles;
+        } else {
+          // A restriction may be negative (it is then simply held there); a feed amount cannot.
+          if (moles < 0.0)
+            reader.Fail("\"" + where + "\" must not be negative, not " + amount.dump());
+          problem.Feed[index] = moles;
+        }
+      }
+    } else {
+      reader.Fail("unknown key \"" + key +
+                  "\" (expected pressure_atm, temperature_C, feed, restrictions)");
+    }
+  }
+  return problem;
+}
+
+Problem ReadProblemFile(const std::filesystem::path& path) {
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw BadInput(path.string() + ": cannot open: " + std::strerror(errno));
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw BadInput(path.string() + ": cannot read: " + std::strerror(errno));
+  return ParseProblem(text, path.string());
+}
+
+}  // namespace tav::cli

@@ -1,0 +1,34 @@
+#pragma once
+// The problem file of the command-line front end: a JSON object such as
+//   {"pressure_atm": 1.0, "temperature_C": 1000.0,
+//    "feed": {"H2S": 212.3535, ...}, "restrictions": {"COS": 0, "CS2": 0, "H2": 0, "CO": 0, "H2S":
+//    0}}
+// Every key is optional and takes the default problem's value; inside a given "feed" a species
+// left out is 0.
+
+#include <filesystem>
+#include <string_view>
+
+#include "model/UTipos.hpp"
+
+namespace tav::cli {
+
+struct Problem {
+  double PressureAtm = 1.0;
+  double TemperatureC = 1000.0;
+  Composition Feed{};
+  RestrictionAmounts Restrictions{};
+};
+
+// The default problem of the program.
+Problem DefaultProblem();
+
+// Reads and checks a problem file. Raises BadInput naming the file and the key or value at fault:
+// not JSON, not an object, an unknown or repeated key or species, a value that is not a finite
+// number, a pressure that is not above 0, a negative feed amount.
+Problem ReadProblemFile(const std::filesystem::path& path);
+
+// The same checks on a text already read; `source` names it in messages.
+Problem ParseProblem(std::string_view text, std::string_view source);
+
+}  // namespace tav::cli
