@@ -138,6 +138,9 @@ void TForm2::OnFocusChanged(QWidget* old, QWidget* now) {
         }
       });
       validating_ = false;
+      // The boxes may have left another window active (a click went elsewhere, or no window
+      // manager gave the activation back): then the editor has been left, so store now.
+      if (active_ && QApplication::activeWindow() != this) BecameInactive();
     }
   }
 }

@@ -51,7 +51,8 @@ class CalculationTest : public QObject {
 
   void calcularShowsTheDefaultReport() {
     BoxAnswerer answerer;
-    QTest::keyClick(&Main(), Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(&Main(), Qt::Key_C, Qt::AltModifier);  // the button clicks a moment later
+    QTRY_COMPARE(Main().RichEdit1->document()->blockCount(), 83);
     QVERIFY2(answerer.Boxes().isEmpty(), qPrintable(answerer.Texts().join('|')));
     const QStringList lines = PaneLines(Main());
     QCOMPARE(lines.size(), 83);
@@ -144,7 +145,7 @@ class CalculationTest : public QObject {
   void editorValuesReachTheNextReport() {
     Main().BitBtn3->click();
     TForm2& editor = *Main().Editor();
-    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QVERIFY(WaitActive(editor));
     editor.StringGrid1->setFocus();
     editor.StringGrid1->setCurrentCell(0, 1);  // H2S
     TypeText("300");

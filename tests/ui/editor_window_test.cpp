@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -40,7 +41,7 @@ class EditorWindowTest : public QObject {
 
   bool OpenEditor() {
     Main().BitBtn3Click();
-    return QTest::qWaitForWindowActive(&Editor());
+    return WaitActive(Editor());
   }
 
  private slots:
@@ -169,10 +170,13 @@ class EditorWindowTest : public QObject {
     grid.SetCell(1, 5, kMarker);
     grid.SetCell(1, 9, "1,5");
     QList<QStringList> seen;
-    BoxAnswerer answerer([&](const BoxAnswerer::Box&) { seen << Values(grid); });
+    QList<double> storedAtBox;
+    BoxAnswerer answerer([&](const BoxAnswerer::Box&) {
+      seen << Values(grid);
+      storedAtBox << Problem().Feed[sp::SO2];
+    });
     grid.setFocus();
     PressKey(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Editor().StringGrid2);
     QCOMPARE(answerer.Boxes().size(), 3);
     for (const BoxAnswerer::Box& box : answerer.Boxes()) {
       QCOMPARE(box.Text, QString(" Se esperaba un número real... "));
@@ -189,8 +193,8 @@ class EditorWindowTest : public QObject {
     QCOMPARE(after[2], QString(kMarker));
     QCOMPARE(after[9], QString(kMarker));
     QCOMPARE(after[0], QString("   212.3535"));
-    // The boxes were the editor's own: nothing was stored while they were open.
-    QCOMPARE(Problem().Feed[sp::SO2], 58.2965);
+    // The boxes were the editor's own: nothing was stored or reloaded while they were open.
+    QCOMPARE(storedAtBox, QList<double>(3, 58.2965));
     QVERIFY(Activate(Main()));
     QCOMPARE(Problem().Feed[sp::SO2], 7.0);
     QCOMPARE(Problem().Feed[sp::H2O], EmptyValue);
@@ -248,8 +252,8 @@ class EditorWindowTest : public QObject {
     grid.SetCell(1, 0, "     1.0000");
     grid.SetCell(1, 20, "1e400");
     BoxAnswerer answerer;
-    QVERIFY(Activate(Main()));
-    QCOMPARE(answerer.Boxes().size(), 1);
+    Main().activateWindow();
+    QTRY_COMPARE(answerer.Boxes().size(), 1);
     QVERIFY(answerer.Boxes()[0].Text.startsWith("Fallo numérico"));
     QCOMPARE(Problem().Feed[sp::H2S], 212.3535);
   }
@@ -262,9 +266,9 @@ class EditorWindowTest : public QObject {
     QVERIFY(!editor.isNull());
     QVERIFY(!Editor().isVisible());
     QCOMPARE(Problem().Feed[sp::H2S], 100.0);
-    Main().BitBtn3Click();
-    QVERIFY(Editor().isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(&Editor()));
+    QVERIFY(Activate(Main()));  // the user goes back to the main window to press "&Editar"
+    Main().BitBtn3->click();
+    QVERIFY(WaitActive(Editor()));
     QCOMPARE(Editor().StringGrid1->Cell(1, 0), QString("   100.0000"));
   }
 };

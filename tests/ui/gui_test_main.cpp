@@ -41,7 +41,8 @@ int main(int argc, char* argv[]) {
   int failures = 0;
   bool found = false;
   for (const auto& suite : suites) {
-    if (!only.isEmpty() && only != suite->metaObject()->className()) continue;
+    const QString name = QString(suite->metaObject()->className()).section("::", -1);
+    if (!only.isEmpty() && only != name) continue;
     found = true;
     failures += QTest::qExec(suite.get(), arguments);
   }

@@ -91,12 +91,16 @@ inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
   if (QWidget* target = QApplication::focusWidget()) QTest::keyClick(target, key, modifiers);
 }
 
-// Makes `window` the active window and waits until Qt has told every window about it.
+// Waits until `window` is the application's active window. (qWaitForWindowActive counts a tool
+// window as active as soon as its parent is, so it cannot tell.)
+inline bool WaitActive(QWidget& window) {
+  return QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; });
+}
+
+// Makes `window` the active window, as a click into it would.
 inline bool Activate(QWidget& window) {
   window.activateWindow();
-  if (!QTest::qWaitForWindowActive(&window)) return false;
-  QCoreApplication::processEvents();
-  return true;
+  return WaitActive(window);
 }
 
 }  // namespace tav::test

@@ -39,13 +39,13 @@ class HelpTest : public QObject {
     QFETCH(int, modifiers);
     QVERIFY(Main().HelpWindow() == nullptr);
     QTest::keyClick(&Main(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(Main().HelpWindow() != nullptr);  // a button's accelerator clicks a moment later
     THelpWindow* help = Main().HelpWindow();
-    QVERIFY(help != nullptr);
     QVERIFY(help->isVisible());
     QVERIFY(help->Browser()->source().path().endsWith("tavirelo.html"));
     const QString text = help->Browser()->toPlainText();
     QVERIFY2(text.contains("Contenido"), qPrintable(text.left(200)));
-    QVERIFY(!Main().Ayuda1->isVisible() || Main().actions().contains(Main().Ayuda1));
+    QVERIFY(Main().actions().contains(Main().Ayuda1));
   }
 
   // The document covers what the user needs: each report line's label, the restrictions and

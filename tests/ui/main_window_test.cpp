@@ -210,6 +210,7 @@ class MainWindowTest : public QObject {
     PressKey(Qt::Key_Tab);
     QCOMPARE(answerer.Boxes().size(), 1);
     QCOMPARE(Main().Edit2->text(), QString(" < Vacío >"));
+    QVERIFY(Activate(Main()));  // as the window manager does when the box closes
     Main().Edit2->setFocus();
     PressKey(Qt::Key_Tab);
     QCOMPARE(answerer.Boxes().size(), 2);
@@ -241,8 +242,8 @@ class MainWindowTest : public QObject {
   }
 
   void editarShowsTheEditorWithoutBlockingTheMainWindow() {
-    QTest::keyClick(&Main(), Qt::Key_E, Qt::AltModifier);
-    QVERIFY(Main().Editor()->isVisible());
+    QTest::keyClick(&Main(), Qt::Key_E, Qt::AltModifier);  // the button clicks a moment later
+    QTRY_VERIFY(Main().Editor()->isVisible());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QVERIFY(Main().isEnabled());
     Main().BitBtn3Click();  // again while visible: stays visible
@@ -258,7 +259,7 @@ class MainWindowTest : public QObject {
     QVERIFY(Main().Editor()->isVisible());
     QVERIFY(Activate(Main()));
     QTest::keyClick(&Main(), Qt::Key_T, Qt::AltModifier);
-    QVERIFY(!Main().isVisible());
+    QTRY_VERIFY(!Main().isVisible());
     QVERIFY(!Main().Editor()->isVisible());
   }
 };
