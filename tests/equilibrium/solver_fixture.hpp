@@ -152,6 +152,26 @@ struct SolverRig {
   MemorySink messages;
   EquilibriumSolver solver;
 
+  // The working record as a solve leaves it just before the start multipliers: no hydrocarbons,
+  // amounts below 1e-8 cut, the active restrictions listed, the Gibbs energies at T.
+  void PrepareStart(const Composition& input, double temperatureK, double pressureAtm = 1.0,
+                    RestrictionAmounts restrictions = {}) {
+    EquilibriumState& s = solver.State();
+    s.SolveStatus = 1;
+    s.SpeciesCount = 14;
+    s.ConstraintCount = 5;
+    s.Temperature = temperatureK;
+    s.Pressure = pressureAtm;
+    for (int j = 1; j <= 14; ++j) s.SystemSpecies[j] = j;
+    for (int i = 1; i <= 14; ++i) s.InputAmounts[i] = input[i] < 1e-8 ? 0.0 : input[i];
+    s.RestrictionList.Fill(RestrictionEntry{});
+    int entries = 0;
+    for (int k = 1; k <= 5; ++k)
+      if (restrictions[k] != 0.0)
+        s.RestrictionList[++entries] = RestrictionEntry{RestrictedSpecies[k], restrictions[k]};
+    solver.ComputeStandardGibbs();
+  }
+
   struct Outcome {
     int32_t status = 0;
     Composition result{};
