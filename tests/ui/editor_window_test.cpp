@@ -198,7 +198,8 @@ class EditorWindowTest : public QObject {
     QVERIFY(Activate(Main()));
     QCOMPARE(Problem().Feed[sp::SO2], 7.0);
     QCOMPARE(Problem().Feed[sp::H2O], EmptyValue);
-    QCOMPARE(Problem().Feed[sp::CS2], EmptyValue);
+    QCOMPARE(Problem().Feed[sp::COS], EmptyValue);
+    QCOMPARE(Problem().Feed[sp::S8], EmptyValue);
   }
 
   // "&Terminar" right after typing: the grid is left for the button (all five restriction
