@@ -1,0 +1,445 @@
+// The restricted equilibrium solve: conservation and equilibrium over the working range, physical
+// sanity, restrictions, the temperature range, the failure table and the solve's trace.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include "solver_fixture.hpp"
+
+namespace tav::testing {
+namespace {
+
+struct Problem {
+  const char* Name;
+  Composition Feed;
+};
+
+Composition WithHydrocarbons() {  // the default furnace with fuel gas and the air to burn it
+  Composition feed = DefaultFeed();
+  feed[15] = 2.0;  // CH4
+  feed[17] = 1.0;  // C2H6
+  feed[19] = 1.0;  // C3H8
+  feed[sp::O2] += 12.0;
+  return feed;
+}
+
+const Problem kProblems[] = {
+    {"default", DefaultFeed()},
+    {"(a) lean-air furnace",
+     Feed({{sp::H2S, 90}, {sp::CO2, 5}, {sp::H2O, 5}, {sp::O2, 30}, {sp::N2, 112.9}})},
+    {"(b) ammonia-rich", Feed({{sp::H2S, 50},
+                               {sp::NH3, 20},
+                               {sp::H2O, 10},
+                               {sp::CO2, 10},
+                               {sp::O2, 45},
+                               {sp::N2, 169.3}})},
+    {"(c) oxygen excess",
+     Feed({{sp::H2S, 20}, {sp::O2, 40}, {sp::CO2, 3}, {sp::H2O, 3}, {sp::N2, 150}})},
+    {"(d) with hydrocarbons", WithHydrocarbons()},
+};
+
+// Cases of the working range where the method as specified does not reach a result.
+struct KnownFailure {
+  const char* Problem;
+  double TemperatureK, PressureAtm;  // a pressure of 0 stands for every pressure
+};
+const KnownFailure kKnownFailures[] = {
+    // The S8 Claus estimate at 200 K takes the SO2 estimate to exactly 0 (the extent equals the
+    // SO2 to the last bit), so ln of the basis species' fraction fails in the start multipliers.
+    {"(a) lean-air furnace", 200.0, 0.0},
+    {"(d) with hydrocarbons", 200.0, 0.0},
+    // The start point is far off (the H2S estimate nearly cancels against the H2 estimate); the
+    // damped iteration wanders and diverges in pass 39, and pass 42 overflows an exponential.
+    {"(b) ammonia-rich", 1348.15, 1.0},
+};
+
+bool KnownToFail(const char* problem, double t, double p) {
+  return std::any_of(
+      std::begin(kKnownFailures), std::end(kKnownFailures), [&](const KnownFailure& f) {
+        return std::string_view(f.Problem) == problem && std::fabs(f.TemperatureK - t) < 1e-9 &&
+               (f.PressureAtm == 0.0 || f.PressureAtm == p);
+      });
+}
+
+std::vector<double> WorkingTemperatures() {
+  std::vector<double> t = {200.0};
+  for (double table = 298.15; table < 1948.15; table += 50.0) t.push_back(table);
+  t.push_back(2500.0);
+  return t;
+}
+
+// Element totals of the result against those of the burnt input (amounts below 1e-8 cut), the
+// restricted amounts, and the equilibrium relations of reactions among the free species.
+void ExpectRestrictedEquilibrium(const SolverRig& rig, const Composition& feed,
+                                 const Composition& result, double t, double p,
+                                 const RestrictionAmounts& restrictions = {}) {
+  Composition input = BurntByHand(feed);
+  for (int i = 1; i <= 14; ++i)
+    if (input[i] < 1e-8) input[i] = 0.0;
+  const bool reduced = rig.solver.State().ReducedSystem;
+  if (reduced) input[sp::S2] = input[sp::S6] = input[sp::S8] = 0.0;  // no position carries them
+  for (Element e : {Element::H, Element::S, Element::O, Element::C, Element::N}) {
+    const double expected = ElementTotal(e, input);
+    EXPECT_NEAR(ElementTotal(e, result), expected, 1e-6 * std::max(expected, 1e-3))
+        << "element " << static_cast<int>(e);
+  }
+  bool restricted[15] = {};
+  for (int k = 1; k <= 5; ++k) {
+    if (restrictions[k] == 0.0) continue;
+    const int species = RestrictedSpecies[k];
+    restricted[species] = true;
+    EXPECT_NEAR(result[species], restrictions[k], 1e-6 * std::fabs(restrictions[k]))
+        << SpeciesNames[species];
+  }
+
+  // sum nu_i (ln x_i + ln P + G_i / RT) = 0 for each reaction, x_i = n_i / total.
+  struct Reaction {
+    const char* Name;
+    std::vector<std::pair<int, double>> Nu;
+  };
+  const Reaction reactions[] = {
+      {"2 H2S + SO2 = 1.5 S2 + 2 H2O", {{sp::H2S, -2}, {sp::SO2, -1}, {sp::S2, 1.5}, {sp::H2O, 2}}},
+      {"S8 = 4 S2", {{sp::S8, -1}, {sp::S2, 4}}},
+      {"S6 = 3 S2", {{sp::S6, -1}, {sp::S2, 3}}},
+      {"H2O + CO = H2 + CO2", {{sp::H2O, -1}, {sp::CO, -1}, {sp::H2, 1}, {sp::CO2, 1}}},
+      {"H2S = H2 + 0.5 S2", {{sp::H2S, -1}, {sp::H2, 1}, {sp::S2, 0.5}}},
+      {"COS + H2O = CO2 + H2S", {{sp::COS, -1}, {sp::H2O, -1}, {sp::CO2, 1}, {sp::H2S, 1}}},
+      {"CS2 + 2 H2O = CO2 + 2 H2S", {{sp::CS2, -1}, {sp::H2O, -2}, {sp::CO2, 1}, {sp::H2S, 2}}},
+      {"2 NH3 = N2 + 3 H2", {{sp::NH3, -2}, {sp::N2, 1}, {sp::H2, 3}}},
+      {"2 H2 + O2 = 2 H2O", {{sp::H2, -2}, {sp::O2, -1}, {sp::H2O, 2}}},
+      {"2 CO + O2 = 2 CO2", {{sp::CO, -2}, {sp::O2, -1}, {sp::CO2, 2}}},
+      {"COS + 1.5 O2 = CO2 + SO2", {{sp::COS, -1}, {sp::O2, -1.5}, {sp::CO2, 1}, {sp::SO2, 1}}},
+  };
+  double total = 0.0;
+  for (int i = 1; i <= 14; ++i) total += result[i];
+  const auto& g = rig.solver.State().StandardGibbs;
+  const double rt = kGasConstant * t;
+  for (const Reaction& r : reactions) {
+    bool usable = true;
+    double affinity = 0.0;
+    for (const auto& [species, nu] : r.Nu) {
+      // The inert N2 of the oxygen-excess system is not in equilibrium with anything.
+      if (restricted[species] || !(result[species] > 0.0) || (reduced && species == sp::N2))
+        usable = false;
+      if (usable)
+        affinity += nu * (std::log(result[species] / total) + std::log(p) + g[species] / rt);
+    }
+    if (usable) {
+      EXPECT_NEAR(affinity, 0.0, 1e-6) << r.Name;
+    }
+  }
+}
+
+TEST(RestrictedSolve, WorkingRangeConservesElementsAndReachesEquilibrium) {
+  SolverRig rig;
+  int worst = 0;
+  for (const Problem& problem : kProblems) {
+    for (double p : {1.0, 0.5, 2.0}) {
+      for (double t : WorkingTemperatures()) {
+        SCOPED_TRACE(::testing::Message() << problem.Name << " at " << t << " K, " << p << " atm");
+        rig.messages.Clear();
+        const auto o = rig.Solve(problem.Feed, t, p);
+        if (KnownToFail(problem.Name, t, p)) {
+          EXPECT_EQ(o.status, -1);
+          EXPECT_EQ(rig.messages.Lines(),
+                    (std::vector<std::string>{"*****Error",
+                                              "     El equilibrio químico no se resolvió."}));
+          continue;
+        }
+        ASSERT_EQ(o.status, 1);
+        EXPECT_TRUE(rig.messages.Lines().empty());
+        if (std::string_view(problem.Name) == "default") {
+          EXPECT_LE(o.passes, 50);
+        }
+        worst = std::max(worst, o.passes);
+        ExpectRestrictedEquilibrium(rig, problem.Feed, o.result, t, p);
+      }
+    }
+  }
+  EXPECT_LE(worst, 200);
+}
+
+TEST(RestrictedSolve, RestrictedSpeciesEndAtTheirAmounts) {
+  const std::array<double, 5> sets[] = {{0, 2.5, 0, 0, 1.0},  {0, 0, 0, 0, 50.0},
+                                        {0.5, 0, 10.0, 0, 0}, {0.1, 0.02, 15.0, 0.5, 60.0},
+                                        {0, 0, 0, 2.0, 0},    {1e-3, 0, 0, 0, 0}};
+  SolverRig rig;
+  for (const auto& set : sets) {
+    RestrictionAmounts r{};
+    for (int k = 1; k <= 5; ++k) r[k] = set[static_cast<std::size_t>(k - 1)];
+    for (double t : {600.0, 900.0, 1273.15, 1800.0}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "COS " << r[1] << " CS2 " << r[2] << " H2 " << r[3] << " CO " << r[4]
+                   << " H2S " << r[5] << " at " << t << " K");
+      const auto o = rig.Solve(DefaultFeed(), t, 1.0, r);
+      ASSERT_EQ(o.status, 1);
+      int active = 0;
+      for (int k = 1; k <= 5; ++k) active += r[k] != 0.0;
+      EXPECT_EQ(rig.solver.State().ConstraintCount, 5 + active);
+      ExpectRestrictedEquilibrium(rig, DefaultFeed(), o.result, t, 1.0, r);
+    }
+  }
+  // In the oxygen-excess system N2 is the inert amount.
+  const Composition excess = kProblems[3].Feed;
+  RestrictionAmounts r{};
+  r[1] = 1e-3;
+  r[4] = 2.0;
+  const auto o = rig.Solve(excess, 1273.15, 1.0, r);
+  ASSERT_EQ(o.status, 1);
+  ASSERT_TRUE(rig.solver.State().ReducedSystem);
+  EXPECT_NEAR(o.result[sp::N2], rig.solver.State().InertAmount, 1e-6 * o.result[sp::N2]);
+  ExpectRestrictedEquilibrium(rig, excess, o.result, 1273.15, 1.0, r);
+}
+
+TEST(RestrictedSolve, RestrictionsThatCannotBeHeldFail) {
+  SolverRig rig;
+  struct Case {
+    const char* Name;
+    Composition Feed;
+    std::array<double, 5> Slots;
+    std::vector<std::string> Messages;
+  };
+  const Case cases[] = {
+      // A negative amount is an active restriction; no mole fraction can reach it.
+      {"negative H2",
+       DefaultFeed(),
+       {0, 0, -0.5, 0, 0},
+       {"*****Error.", "     Se ha encontrado una matriz singular.", "*****Error",
+        "     El equilibrio químico no se resolvió."}},
+      // H2S has no position in the oxygen-excess system.
+      {"H2S with oxygen excess",
+       kProblems[3].Feed,
+       {0, 0, 0, 0, 1.0},
+       {"*****Error", "     El equilibrio químico no se resolvió."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    rig.messages.Clear();
+    rig.viewer.Clear();
+    RestrictionAmounts r{};
+    for (int k = 1; k <= 5; ++k) r[k] = c.Slots[static_cast<std::size_t>(k - 1)];
+    const auto o = rig.Solve(c.Feed, 1273.15, 1.0, r);
+    EXPECT_EQ(o.status, -1);
+    EXPECT_EQ(rig.messages.Lines(), c.Messages);
+    EXPECT_EQ(o.result, BurntByHand(c.Feed));
+  }
+}
+
+TEST(RestrictedSolve, FurnaceGasIsPhysicallySound) {
+  SolverRig rig;
+  // At 1273.15 K: N2, H2O, S2, H2S and SO2 lead, in that order.
+  const auto hot = rig.Solve(DefaultFeed(), 1273.15);
+  ASSERT_EQ(hot.status, 1);
+  std::vector<int> order(14);
+  for (int i = 0; i < 14; ++i) order[static_cast<std::size_t>(i)] = i + 1;
+  std::sort(order.begin(), order.end(),
+            [&](int a, int b) { return hot.result[a] > hot.result[b]; });
+  EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 5),
+            (std::vector<int>{sp::N2, sp::H2O, sp::S2, sp::H2S, sp::SO2}));
+
+  // Conversion to elemental sulfur falls from nearly complete when cold to about 0.6 at 1273 K.
+  const struct {
+    double TemperatureK, Conversion, Tolerance;
+  } conversions[] = {{1273.15, 0.6, 0.05}, {600.0, 0.8, 0.05}, {400.0, 0.99, 0.01}};
+  for (const auto& c : conversions) {
+    const auto o = rig.Solve(DefaultFeed(), c.TemperatureK);
+    ASSERT_EQ(o.status, 1);
+    EXPECT_NEAR(ConversionOf(o.result), c.Conversion, c.Tolerance) << c.TemperatureK;
+  }
+
+  // S8 is the largest sulfur-vapour species when cold, S2 when hot.
+  for (double t : WorkingTemperatures()) {
+    const auto o = rig.Solve(DefaultFeed(), t);
+    ASSERT_EQ(o.status, 1);
+    const double s2 = o.result[sp::S2], s6 = o.result[sp::S6], s8 = o.result[sp::S8];
+    if (t < 600.0) {
+      EXPECT_GT(s8, std::max(s2, s6)) << t;
+    }
+    if (t > 750.0) {
+      EXPECT_GT(s2, std::max(s6, s8)) << t;
+    }
+  }
+}
+
+TEST(RestrictedSolve, TemperatureRange) {
+  SolverRig rig;
+  for (double t : {200.0, 2500.0}) EXPECT_EQ(rig.Solve(DefaultFeed(), t).status, 1) << t;
+  const double outside[] = {std::nextafter(200.0, 0.0),
+                            std::nextafter(2500.0, 3000.0),
+                            -273.15,
+                            EmptyValue + 273.15,
+                            std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
+  for (double t : outside) {
+    rig.messages.Clear();
+    rig.viewer.Clear();
+    Composition result{};
+    result.Fill(42.0);
+    int32_t status = 0;
+    double gibbs = -1.0;
+    rig.solver.SolveRestrictedEquilibrium(DefaultFeed(), result, {}, t, 1.0, status, gibbs);
+    EXPECT_EQ(status, -1) << t;
+    Composition untouched{};
+    untouched.Fill(42.0);
+    EXPECT_EQ(result, untouched);
+    EXPECT_EQ(gibbs, -1.0);
+    EXPECT_TRUE(rig.viewer.Lines().empty());
+    EXPECT_EQ(rig.messages.Lines(),
+              (std::vector<std::string>{"*****Error",
+                                        "     La temperatura está fuera del intervalo válido."}));
+  }
+}
+
+TEST(RestrictedSolve, FailureTable) {
+  Composition shortOfOxygen = DefaultFeed();
+  shortOfOxygen[15] = 100.0;  // CH4 needs 200 mol O2
+  const Composition noCarbon =
+      Feed({{sp::H2S, 10}, {sp::SO2, 3}, {sp::O2, 2}, {sp::H2O, 5}, {sp::N2, 20}});
+  Composition noNitrogen = Feed({{sp::H2S, 10}, {sp::SO2, 3}, {sp::O2, 5}});
+  noNitrogen[15] = 1.0;  // burns to the CO2 the basis needs
+  // NH3 with O2 that barely covers the H2S: the oxygen-excess branch, O2 negative after the burn.
+  const Composition ammoniaLimit =
+      Feed({{sp::H2S, 20}, {sp::NH3, 20}, {sp::O2, 30}, {sp::CO2, 3}, {sp::N2, 100}});
+
+  const std::string solveEntry = "     El equilibrio químico no se resolvió.";
+  struct Case {
+    const char* Name;
+    Composition Feed;
+    double TemperatureK, PressureAtm;
+    std::vector<std::string> Messages;
+    Composition Result;
+  };
+  const Case cases[] = {
+      {"oxygen short of the hydrocarbons",
+       shortOfOxygen,
+       1273.15,
+       1.0,
+       {"*****Error", "     El oxígeno es insuficiente para oxidar a los hidrocarburos."},
+       shortOfOxygen},
+      {"no CO2: start multipliers", noCarbon, 1273.15, 1.0, {"*****Error", solveEntry}, noCarbon},
+      {"no N2 after burning",
+       noNitrogen,
+       1273.15,
+       1.0,
+       {"*****Error", solveEntry},
+       BurntByHand(noNitrogen)},
+      {"pressure 0", DefaultFeed(), 1273.15, 0.0, {"*****Error", solveEntry}, DefaultFeed()},
+      // With a negative pressure the S8 estimate's secant wanders (its pressure factor changes
+      // sign) and says so; the split's ln P then fails.
+      {"negative pressure",
+       DefaultFeed(),
+       900.0,
+       -2.0,
+       {"*****Error.", "     Los valores iniciales no se han podido estimar.", "*****Error",
+        solveEntry},
+       DefaultFeed()},
+      {"iteration limit",
+       ammoniaLimit,
+       348.15,
+       1.0,
+       {"*****Error.", "     Se sobrepasó el número máximo de iteraciones.", "*****Error",
+        solveEntry},
+       ammoniaLimit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SolverRig rig;
+    Composition result{};
+    int32_t status = 0;
+    double gibbs = -1.0;
+    rig.solver.SolveRestrictedEquilibrium(c.Feed, result, {}, c.TemperatureK, c.PressureAtm, status,
+                                          gibbs);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(gibbs, -1.0);
+    EXPECT_EQ(rig.messages.Lines(), c.Messages);
+    EXPECT_EQ(result, c.Result);
+    // Nothing of the solve's own table is written.
+    for (const std::string& line : rig.viewer.Lines())
+      EXPECT_EQ(line.find("Especie"), std::string::npos);
+  }
+  // The ammonia limit takes the oxygen-excess branch with negative O2 after the burn.
+  SolverRig rig;
+  rig.Solve(ammoniaLimit, 1273.15);
+  EXPECT_TRUE(rig.solver.State().ReducedSystem);
+  EXPECT_LT(rig.solver.State().InputAmounts[sp::O2], 0.0);
+}
+
+TEST(RestrictedSolve, AmountsBelowTheCutCountAsAbsentButAreShownAsPassedIn) {
+  Composition tiny = DefaultFeed();
+  tiny[sp::CS2] = 5e-9;
+  tiny[sp::H2] = -5.0;
+  Composition plain = DefaultFeed();
+  plain[sp::H2] = 0.0;
+  SolverRig a, b;
+  const auto withTiny = a.Solve(tiny, 1273.15);
+  const auto without = b.Solve(plain, 1273.15);
+  ASSERT_EQ(withTiny.status, 1);
+  EXPECT_EQ(withTiny.result, without.result);
+  EXPECT_EQ(withTiny.totalGibbs, without.totalGibbs);
+  const auto& lines = a.viewer.Lines();
+  const auto row = [&](int species) {
+    return lines[lines.size() - 14 + static_cast<std::size_t>(species - 1)];
+  };
+  EXPECT_EQ(row(sp::CS2).substr(0, 20), "       CS2    0.0000");
+  EXPECT_EQ(row(sp::H2).substr(0, 20), "        H2   -5.0000");
+}
+
+TEST(RestrictedSolve, SuccessfulSolveWritesItsTableAndTotalGibbs) {
+  SolverRig rig;
+  const Composition feed = WithHydrocarbons();
+  const auto o = rig.Solve(feed, 1273.15, 1.0);
+  ASSERT_EQ(o.status, 1);
+  for (int i = 15; i <= 24; ++i) EXPECT_EQ(o.result[i], 0.0);
+  const EquilibriumState& s = rig.solver.State();
+  double gibbs = 0.0;
+  for (int i = 1; i <= 11; ++i) gibbs += o.result[i] * s.StandardGibbs[i];
+  EXPECT_NEAR(o.totalGibbs, gibbs, 1e-12 * std::fabs(gibbs));
+
+  // The matrix block, the pass count, then the table.
+  std::vector<std::string> tail = {" Iteraciones : " + std::to_string(o.passes), "",
+                                   "   T =    1273.15   P =       1.00", "",
+                                   "   Especie   Entrada  Iniciales  Salida"};
+  for (int i = 1; i <= 14; ++i)
+    tail.push_back(PadLeft(SpeciesNames[i], 10) + FormatFixed(feed[i], 10, 4) +
+                   FormatFixed(s.InitialAmounts[i], 10, 4) + FormatFixed(o.result[i], 10, 4));
+  const auto& lines = rig.viewer.Lines();
+  ASSERT_EQ(lines.size(), 17 + tail.size());
+  EXPECT_EQ(lines[1].substr(0, 20), "  Matriz extendida. ");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 17, lines.end()), tail);
+}
+
+TEST(RestrictedSolve, CallersArraysAreCopiesAndSolversShareNothing) {
+  // Two solvers on two threads give the results of the same solves one after the other.
+  const double temperatures[] = {400.0, 700.0, 1000.0, 1273.15, 1600.0, 2000.0};
+  auto run = [&](const Composition& feed, std::vector<Composition>& out) {
+    SolverRig rig;
+    for (double t : temperatures) out.push_back(rig.Solve(feed, t).result);
+  };
+  std::vector<Composition> seqA, seqB, parA, parB;
+  run(DefaultFeed(), seqA);
+  run(kProblems[2].Feed, seqB);
+  std::thread first([&] { run(DefaultFeed(), parA); });
+  std::thread second([&] { run(kProblems[2].Feed, parB); });
+  first.join();
+  second.join();
+  EXPECT_EQ(parA, seqA);
+  EXPECT_EQ(parB, seqB);
+
+  SolverRig rig;
+  const Composition feed = DefaultFeed();
+  RestrictionAmounts r{};
+  r[2] = 0.01;
+  const Composition feedCopy = feed;
+  const RestrictionAmounts restrictionsCopy = r;
+  rig.Solve(feed, 1273.15, 1.0, r);
+  EXPECT_EQ(feed, feedCopy);
+  EXPECT_EQ(r, restrictionsCopy);
+}
+
+}  // namespace
+}  // namespace tav::testing
