@@ -10,6 +10,26 @@ constexpr double kLowestTemperatureK = 200.0;
 constexpr double kHighestTemperatureK = 2500.0;
 // Input amounts below this count as absent.
 constexpr double kAbsentBelow = 1e-8;
+// A result must hold each constraint row and the closure to this fraction.
+constexpr double kBalanceTolerance = 1e-6;
+
+// The iteration stops on the relative change of the multipliers. When one multiplier is huge
+// (an element total many orders of magnitude below the others, an empty field's 670106160 mol
+// next to a few moles), that change is tiny while the rows are still far from met; such a
+// result breaks the mass balance and must not pass for a solution. Checks every element total
+// and restricted amount of the final amounts, and that the species and the inert fill the total.
+bool HoldsItsConstraints(const EquilibriumState& s) {
+  for (int k = 1; k <= s.ConstraintCount; ++k) {
+    double total = 0.0;
+    for (int j = 1; j <= s.SpeciesCount; ++j)
+      total = (XReal(total) + XReal(s.ExtendedMatrix[k][j]) * s.FinalAmounts[s.SystemSpecies[j]])
+                  .ToDouble();
+    const XReal target = s.ElementTotals[k];
+    if (Abs(XReal(total) - target) > XReal(kBalanceTolerance) * Abs(target)) return false;
+  }
+  const XReal inert = XReal(s.InertFraction) * s.TotalMoles;
+  return Abs(inert - s.InertAmount) <= XReal(kBalanceTolerance) * Abs(XReal(s.TotalMoles));
+}
 
 }  // namespace
 
@@ -66,6 +86,11 @@ void EquilibriumSolver::SolveRestrictedEquilibrium(Composition feed, Composition
     return;
   }
   ComputeFinalMoles();
+  if (!HoldsItsConstraints(s)) {
+    WriteErrorEntry(traces_.Messages, ErrorEntry::EquilibriumNotSolved);
+    status = -1;
+    return;
+  }
 
   for (int i = 1; i <= kEquilibriumSpeciesCount; ++i) result[i] = s.FinalAmounts[i];
   status = s.SolveStatus;

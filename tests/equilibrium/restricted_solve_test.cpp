@@ -369,6 +369,35 @@ TEST(RestrictedSolve, FailureTable) {
   EXPECT_LT(rig.solver.State().InputAmounts[sp::O2], 0.0);
 }
 
+TEST(RestrictedSolve, AResultThatBreaksTheMassBalanceIsNotASolution) {
+  // An empty field's 670106160 mol of SO2 next to 212 mol of H2S: the multiplier of the hydrogen
+  // row grows huge, its relative change falls below the tolerance and the iteration stops while
+  // the sulfur and oxygen rows are still off by percents.
+  Composition feed = DefaultFeed();
+  feed[sp::SO2] = EmptyValue;
+  for (double t : {928.0, 1273.15}) {
+    SCOPED_TRACE(t);
+    SolverRig rig;
+    Composition result{};
+    int32_t status = 0;
+    double gibbs = -1.0;
+    rig.solver.SolveRestrictedEquilibrium(feed, result, {}, t, 1.0, status, gibbs);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(gibbs, -1.0);
+    EXPECT_EQ(result, feed);
+    EXPECT_EQ(
+        rig.messages.Lines(),
+        (std::vector<std::string>{"*****Error", "     El equilibrio químico no se resolvió."}));
+    const auto& lines = rig.viewer.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind(" Iteraciones : ", 0), 0u);  // the iteration thought it done
+    const EquilibriumState& s = rig.solver.State();
+    double sulfur = 0.0;
+    for (int j = 1; j <= 14; ++j) sulfur += s.ExtendedMatrix[2][j] * s.FinalAmounts[j];
+    EXPECT_GT(std::fabs(sulfur - s.ElementTotals[2]), 1e-4 * s.ElementTotals[2]);
+  }
+}
+
 TEST(RestrictedSolve, AmountsBelowTheCutCountAsAbsentButAreShownAsPassedIn) {
   Composition tiny = DefaultFeed();
   tiny[sp::CS2] = 5e-9;
