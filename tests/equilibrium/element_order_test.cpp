@@ -1,0 +1,63 @@
+// The data bank chooses the order of the hydrogen, sulfur, oxygen and carbon rows (nitrogen stays
+// last). Row 1 has a role of its own (the normalised rows divide by its total), so the order
+// changes the path of the iteration, but it must not change the equilibrium.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "solver_fixture.hpp"
+
+namespace tav::testing {
+namespace {
+
+TEST(ElementOrder, EveryOrderOfTheFirstFourRowsGivesTheSameEquilibrium) {
+  const Composition feeds[] = {
+      DefaultFeed(),
+      Feed({{sp::H2S, 50},
+            {sp::NH3, 20},
+            {sp::H2O, 10},
+            {sp::CO2, 10},
+            {sp::O2, 45},
+            {sp::N2, 169.3}}),
+      Feed({{sp::H2S, 20}, {sp::O2, 40}, {sp::CO2, 3}, {sp::H2O, 3}, {sp::N2, 150}}),
+  };
+  std::vector<double> temperatures = {200.0};
+  for (double t = 298.15; t < 1948.15; t += 50.0) temperatures.push_back(t);
+  temperatures.push_back(2500.0);
+
+  SolverRig reference;
+  std::vector<SolverRig::Outcome> expected;
+  for (const Composition& feed : feeds)
+    for (double t : temperatures) expected.push_back(reference.Solve(feed, t));
+
+  std::array<int, 4> rows = {1, 2, 3, 4};  // rows of the shipped bank: H, S, O, C
+  do {
+    DataBank bank = ShippedBank();
+    for (int r = 1; r <= 4; ++r)
+      bank.ElementMatrix[r] = ShippedBank().ElementMatrix[rows[static_cast<std::size_t>(r - 1)]];
+    SolverRig rig(bank);
+    std::size_t n = 0;
+    for (const Composition& feed : feeds) {
+      for (double t : temperatures) {
+        SCOPED_TRACE(::testing::Message() << "rows " << rows[0] << rows[1] << rows[2] << rows[3]
+                                          << ", " << t << " K, feed " << n / temperatures.size());
+        const auto o = rig.Solve(feed, t);
+        const auto& e = expected[n++];
+        if (&feed == &feeds[0]) {
+          EXPECT_EQ(o.status, 1);
+        }
+        if (o.status != 1 || e.status != 1) continue;
+        double total = 0.0;
+        for (int i = 1; i <= 14; ++i) total += e.result[i];
+        for (int i = 1; i <= 14; ++i)
+          EXPECT_NEAR(o.result[i], e.result[i], 1e-6 * e.result[i] + 1e-12 * total)
+              << SpeciesNames[i];
+      }
+    }
+  } while (std::next_permutation(rows.begin(), rows.end()));
+}
+
+}  // namespace
+}  // namespace tav::testing
