@@ -16,6 +16,12 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A name from the file as JSON writes it: quoted, with control characters escaped, so that a
+// message stays on one line whatever the file holds.
+std::string Quote(const std::string& text) {
+  return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 class ProblemReader {
  public:
   explicit ProblemReader(std::string_view source) : source_(source) {}
@@ -31,7 +37,7 @@ class ProblemReader {
         keysInObjects.pop_back();
       if (event == Json::parse_event_t::key && !keysInObjects.empty() &&
           !keysInObjects.back().insert(parsed.get<std::string>()).second)
-        Fail("key \"" + parsed.get<std::string>() + "\" appears twice");
+        Fail("key " + Quote(parsed.get<std::string>()) + " appears twice");
       return true;
     };
     try {
@@ -47,14 +53,14 @@ class ProblemReader {
   }
 
   double Number(const Json& value, const std::string& key) const {
-    if (!value.is_number()) Fail("\"" + key + "\" must be a number, not " + Describe(value));
+    if (!value.is_number()) Fail(Quote(key) + " must be a number, not " + Describe(value));
     const double number = value.get<double>();
-    if (!std::isfinite(number)) Fail("\"" + key + "\" must be a finite number");
+    if (!std::isfinite(number)) Fail(Quote(key) + " must be a finite number");
     return number;
   }
 
   static std::string Describe(const Json& value) {
-    if (value.is_string()) return "the string " + value.dump();
+    if (value.is_string()) return "the string " + Quote(value.get<std::string>());
     if (value.is_boolean()) return "the value " + value.dump();
     if (value.is_null()) return "null";
     if (value.is_array()) return "an array";
@@ -118,14 +124,14 @@ Problem ParseProblem(std::string_view text, std::string_view source) {
     } else if (key == "feed" || key == "restrictions") {
       const bool restrictions = key == "restrictions";
       if (!value.is_object())
-        reader.Fail("\"" + key + "\" must be an object of species amounts, not " +
+        reader.Fail(Quote(key) + " must be an object of species amounts, not " +
                     ProblemReader::Describe(value));
       if (!restrictions) problem.Feed = Composition{};
       for (const auto& [name, amount] : value.items()) {
         const std::string where = key + "." + name;
         const int index = restrictions ? RestrictionSlotOf(name) : SpeciesIndexOf(name);
         if (index == 0)
-          reader.Fail("\"" + where + "\": unknown species \"" + name + "\" (expected one of " +
+          reader.Fail(Quote(where) + ": unknown species " + Quote(name) + " (expected one of " +
                       NameList(restrictions) + ")");
         const double moles = reader.Number(amount, where);
         if (restrictions) {
@@ -133,13 +139,13 @@ Problem ParseProblem(std::string_view text, std::string_view source) {
         } else {
           // A restriction may be negative (it is then simply held there); a feed amount cannot.
           if (moles < 0.0)
-            reader.Fail("\"" + where + "\" must not be negative, not " + amount.dump());
+            reader.Fail(Quote(where) + " must not be negative, not " + amount.dump());
           problem.Feed[index] = moles;
         }
       }
     } else {
-      reader.Fail("unknown key \"" + key +
-                  "\" (expected pressure_atm, temperature_C, feed, restrictions)");
+      reader.Fail("unknown key " + Quote(key) +
+                  " (expected pressure_atm, temperature_C, feed, restrictions)");
     }
   }
   return problem;
