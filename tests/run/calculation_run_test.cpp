@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,50 @@ TEST_F(RunTest, AFailedRunLeavesItsFilesAndTheNextRunSucceeds) {
     EXPECT_EQ(frontEnd_.report, Golden());
     EXPECT_TRUE(FilesLeft().empty());
   }
+}
+
+// Furnace feeds at random: a run either completes with a full report and leaves no file, or stops
+// on a numeric failure that names its step; it never changes the feed or the restrictions, and
+// the run after a failure works.
+TEST_F(RunTest, RandomFeedsGiveAFullReportOrANamedFailure) {
+  constexpr unsigned kRandomStart = 7031u;
+  std::mt19937 random(kRandomStart);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int completed = 0;
+  for (int trial = 0; trial < 12; ++trial) {
+    Composition feed{};
+    feed[sp::H2S] = 20.0 + 300.0 * unit(random);
+    feed[sp::O2] = feed[sp::H2S] * (0.2 + 0.5 * unit(random));
+    feed[sp::N2] = feed[sp::O2] * 3.76 * unit(random) + 1.0;
+    feed[sp::CO2] = 1.0 + 20.0 * unit(random);
+    for (int s : {sp::SO2, sp::H2O, sp::CO, sp::NH3, sp::H2, sp::S2, 15, 19})
+      if (unit(random) < 0.5) feed[s] = 10.0 * unit(random);
+    problem_.Feed = feed;
+    problem_.Restrictions = RestrictionAmounts{};
+    if (unit(random) < 0.3) problem_.Restrictions[3] = 1.0 + 5.0 * unit(random);
+    const ProblemState before = problem_;
+    const std::string pressure = FormatFixed(0.5 + 2.0 * unit(random), 11, 4);
+    const std::string temperature = FormatFixed(700.0 + 900.0 * unit(random), 11, 4);
+    SCOPED_TRACE("trial " + std::to_string(trial) + " P " + pressure + " T " + temperature);
+    try {
+      const RunResults results = Run(pressure, temperature);
+      ++completed;
+      EXPECT_EQ(ReportLines(frontEnd_.report).size(), 83u);
+      EXPECT_TRUE(FilesLeft().empty());
+      for (const ConversionRow& row : results.ConversionTable)
+        EXPECT_TRUE(std::isfinite(row.ConversionPercent));
+    } catch (const NumericFailure& failure) {
+      EXPECT_TRUE(frontEnd_.events.empty() || frontEnd_.events.front().rfind("failure: ", 0) == 0);
+      EXPECT_NE(std::string(failure.what()).find(": "), std::string::npos);
+    }
+    EXPECT_EQ(problem_.Feed, before.Feed);
+    EXPECT_EQ(problem_.Restrictions, before.Restrictions);
+  }
+  EXPECT_GT(completed, 6);
+  problem_.SetDefaults();
+  Run();
+  EXPECT_EQ(frontEnd_.report, Golden());
+  EXPECT_TRUE(FilesLeft().empty());
 }
 
 }  // namespace
