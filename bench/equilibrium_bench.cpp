@@ -111,9 +111,6 @@ void BM_Solve(benchmark::State& st) {
   st.counters["passes"] = solver.PassCount();
   st.counters["allocs_per_solve"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-  st.counters["us_per_pass"] =
-      benchmark::Counter(1e-6 * solver.PassCount(), benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
   if (files) {
     viewerFile->Close();
     messageFile->Close();
@@ -160,9 +157,9 @@ void BM_NewtonPasses(benchmark::State& st) {
   st.counters["passes"] = solver.PassCount();
   st.counters["allocs"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-  st.counters["us_per_pass"] =
-      benchmark::Counter(1e-6 * static_cast<double>(passes),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Seconds per pass (shown as e.g. 4.3u).
+  st.counters["time_per_pass"] = benchmark::Counter(
+      static_cast<double>(passes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NewtonPasses)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
