@@ -43,10 +43,6 @@ double ClausResidual(const ClausReaction& reaction, const ClausInput& a, double 
       .ToDouble();
 }
 
-}  // namespace
-
-namespace {
-
 // Secant search from 0.3 H2S and 0.3 SO2. Returns the extent, or 0 after 99 steps without
 // meeting the tolerance (with the error entry). A step with equal residuals divides by zero and
 // raises NumericFailure to the caller.
