@@ -70,8 +70,13 @@ TForm2::TForm2(ProblemState& problem, QWidget* parent)
   setTabOrder(StringGrid1, StringGrid2);
   setTabOrder(StringGrid2, BitBtn1);
 
-  connect(qApp, &QApplication::focusChanged, this, &TForm2::OnFocusChanged);
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &TForm2::OnFocusChanged);
   hide();
+}
+
+// Destroying the window moves the focus; by then it must no longer reach this object's handlers.
+TForm2::~TForm2() {
+  disconnect(focusWatch_);
 }
 
 void TForm2::FormActivate() {

@@ -23,6 +23,7 @@ class TForm2 final : public QWidget {
 
   // Created hidden; `parent` is the main window it stays on top of.
   TForm2(ProblemState& problem, QWidget* parent);
+  ~TForm2() override;
 
   // Handlers.
   void FormActivate();
@@ -57,6 +58,7 @@ class TForm2 final : public QWidget {
   // While a grid is validated, its message boxes take the activation away from the window and
   // give it back; that is no change of activation for the editor: nothing is stored or reloaded.
   bool validating_ = false;
+  QMetaObject::Connection focusWatch_;  // cut in the destructor, before QWidget's own runs
 };
 
 }  // namespace tav

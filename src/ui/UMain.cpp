@@ -125,13 +125,16 @@ TForm1::TForm1(QString helpFile)
   connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
   connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
   connect(Ayuda1, &QAction::triggered, this, [this] { Ayuda1Click(); });
-  connect(qApp, &QApplication::focusChanged, this, &TForm1::OnFocusChanged);
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &TForm1::OnFocusChanged);
 
   FormCreate();
   Edit2->setFocus();
 }
 
-TForm1::~TForm1() = default;
+// Destroying the window moves the focus; by then it must no longer reach this object's handlers.
+TForm1::~TForm1() {
+  disconnect(focusWatch_);
+}
 
 void TForm1::FormCreate() {
   problem_.SetDefaults();

@@ -78,6 +78,7 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   TForm2* editor_ = nullptr;
   THelpWindow* help_ = nullptr;
   bool placed_ = false;
+  QMetaObject::Connection focusWatch_;  // cut in the destructor, before QWidget's own runs
 };
 
 }  // namespace tav
