@@ -17,24 +17,6 @@
 
 namespace tav {
 
-namespace {
-
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect box) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(name);
-  label->setGeometry(box);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  // Grow rather than cut the caption where the substitute font runs wider than the design.
-  label->resize(std::max(box.width(), label->sizeHint().width()), box.height());
-  return label;
-}
-
-}  // namespace
-
 TForm2::TForm2(ProblemState& problem, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -22,20 +22,6 @@ namespace tav {
 
 namespace {
 
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect box) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(name);
-  label->setGeometry(box);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  // Grow rather than cut the caption where the substitute font runs wider than the design.
-  label->resize(std::max(box.width(), label->sizeHint().width()), box.height());
-  return label;
-}
-
 QLineEdit* MakeField(QWidget* parent, const char* name, QRect box) {
   auto* field = new QLineEdit(parent);
   field->setObjectName(name);

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
 #include <functional>
 
 namespace tav {
@@ -175,6 +176,19 @@ QIcon ProgramIcon() {
   QIcon icon;
   for (int size : {16, 24, 32, 48, 64, 128}) icon.addPixmap(Draw(size, DrawProgram));
   return icon;
+}
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect box) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(name);
+  label->setGeometry(box);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->resize(std::max(box.width(), label->sizeHint().width()), box.height());
+  return label;
 }
 
 }  // namespace tav

@@ -3,6 +3,11 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QLabel>
+#include <QRect>
+#include <QString>
+
+#include <string_view>
 
 namespace tav {
 
@@ -19,6 +24,13 @@ enum class ButtonPicture { Exit, Edit, Calculate, Help };
 // A small picture drawn for a button. Exit and Edit carry their own picture for the disabled
 // state; the others use the one Qt derives.
 QIcon ButtonIcon(ButtonPicture picture);
+
+// The core's UTF-8 text as a QString.
+QString Utf8(std::string_view text);
+
+// A label at its design place; it grows rather than cut its caption where the substitute font
+// runs wider than the design.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect box);
 
 // The program's icon (a furnace flame over a drop of liquid sulfur), in several sizes.
 QIcon ProgramIcon();

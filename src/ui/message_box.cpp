@@ -11,14 +11,11 @@
 
 #include "model/errors.hpp"
 #include "model/run/calculation_run.hpp"
+#include "ui/look.hpp"
 
 namespace tav {
 
 namespace {
-
-QString Text(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 QString NumericKind(NumericFailure::Kind kind) {
   switch (kind) {
@@ -46,17 +43,17 @@ QString DescribeInputOutput(const IoError& failure) {
                  "No se encontró el banco de datos \"%1\" en la carpeta de trabajo\n%2\n\n"
                  "Copie en esa carpeta el banco de datos que acompaña al programa "
                  "(%3) y vuelva a calcular.")
-          .arg(Text(bankName), folder, Text(TAV_INSTALLED_BANK));
+          .arg(Utf8(bankName), folder, Utf8(TAV_INSTALLED_BANK));
     }
     return QString(
                "No se pudo leer el banco de datos \"%1\" de la carpeta de trabajo\n%2\n\n"
                "Causa: %3")
-        .arg(Text(bankName), folder, Text(detail));
+        .arg(Utf8(bankName), folder, Utf8(detail));
   }
   return QString(
              "Falló la lectura o escritura de un archivo en la carpeta de trabajo\n%1\n\n"
              "Causa: %2")
-      .arg(folder, Text(detail));
+      .arg(folder, Utf8(detail));
 }
 
 }  // namespace
@@ -68,7 +65,7 @@ void ShowErrorBox(QWidget* parent, const QString& text) {
 }
 
 void MessageBoxMessenger::ShowErrorMessage(std::string_view message) {
-  ShowErrorBox(parent_, Text(message));
+  ShowErrorBox(parent_, Utf8(message));
 }
 
 QString DescribeCurrentFailure() {
@@ -78,13 +75,13 @@ QString DescribeCurrentFailure() {
     return DescribeInputOutput(failure);
   } catch (const NumericFailure& failure) {
     return QString("Fallo numérico: %1.\n\nDónde: %2")
-        .arg(NumericKind(failure.kind()), Text(failure.where()));
+        .arg(NumericKind(failure.kind()), Utf8(failure.where()));
   } catch (const BadInput& failure) {
-    return QString("Dato no válido: %1").arg(Text(failure.what()));
+    return QString("Dato no válido: %1").arg(Utf8(failure.what()));
   } catch (const std::bad_alloc&) {
     return "No hay memoria suficiente para terminar la operación.";
   } catch (const std::exception& failure) {
-    return QString("Error inesperado: %1").arg(Text(failure.what()));
+    return QString("Error inesperado: %1").arg(Utf8(failure.what()));
   } catch (...) {
     return "Error inesperado de causa desconocida.";
   }
