@@ -4,8 +4,10 @@
 // problem file; 3 no readable data bank or another input/output failure; 4 the calculation stopped
 // on a numeric failure; 1 anything else. Every error is one line on standard error.
 
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 
@@ -26,6 +28,18 @@ int Fail(int status, std::string message) {
   return status;
 }
 
+// The data bank installed with the program: beside the program's own installation first, so that
+// an installation moved to another prefix still finds its bank, then where the build put it.
+std::filesystem::path InstalledBank() {
+  std::error_code error;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const auto beside = program.parent_path().parent_path() / "share" / "tavirelo" / "banco.ban";
+    if (std::filesystem::is_regular_file(beside, error)) return beside;
+  }
+  return TAV_INSTALLED_BANK;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,7 +55,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
 
   ReportRequest report;
-  report.InstalledBank = TAV_INSTALLED_BANK;
+  report.InstalledBank = InstalledBank();
   bool raw = false;
   bool json = false;
   auto* reportCommand = app.add_subcommand(
@@ -59,7 +73,7 @@ int main(int argc, char** argv) {
                           "Keep the trace files as visor.txt and mensajes.txt (UTF-8)");
 
   SolveRequest solve;
-  solve.InstalledBank = TAV_INSTALLED_BANK;
+  solve.InstalledBank = InstalledBank();
   auto* solveCommand =
       app.add_subcommand("solve", "One restricted equilibrium solve of the problem's feed.");
   solveCommand->add_option("--problem", solve.ProblemFile, "Problem file (JSON)")->required();
