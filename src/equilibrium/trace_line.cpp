@@ -1,9 +1,12 @@
 #include "equilibrium/trace_line.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace tav {
 
@@ -27,12 +30,14 @@ FixedLine& FixedLine::Padded(std::string_view text, int width) {
 }
 
 FixedLine& FixedLine::Fixed(double value, int width, int decimals) {
-  char number[400];
-  const int n = std::snprintf(number, sizeof number, "%*.*f", width, decimals, value);
-  if (n <= 0) return *this;
-  const auto length = static_cast<std::size_t>(n);
-  Append(number, length < sizeof number ? length : sizeof number - 1);
-  return *this;
+  // std::to_chars never looks at the locale, which the windowing toolkit sets to the user's: a
+  // Spanish one would put a decimal comma into the trace.
+  char number[400];  // the largest double with up to 80 decimals
+  const int places = decimals < 0 ? 0 : (decimals > 80 ? 80 : decimals);
+  const auto result =
+      std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, places);
+  if (result.ec != std::errc{}) return *this;
+  return Padded(std::string_view(number, static_cast<std::size_t>(result.ptr - number)), width);
 }
 
 FixedLine& FixedLine::Integer(long long value, int width) {
@@ -45,13 +50,17 @@ FixedLine& FixedLine::Integer(long long value, int width) {
 FixedLine& FixedLine::Scientific(double value, int width) {
   if (!std::isfinite(value))
     return Padded(std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF"), width);
-  const int digits = width - 9;
-  char mantissa[64];
-  const int n = std::snprintf(mantissa, sizeof mantissa, "%.*E", digits, value);
-  if (n <= 0) return *this;
-  const char* e = std::strchr(mantissa, 'E');
-  if (e == nullptr) return *this;
-  const int exponent = std::atoi(e + 1);
+  const int digits = width - 9 < 0 ? 0 : (width - 9 > 100 ? 100 : width - 9);
+  char mantissa[128];  // e.g. -1.234567e+03, up to 100 digits after the point
+  const auto result = std::to_chars(mantissa, mantissa + sizeof mantissa, value,
+                                    std::chars_format::scientific, digits);
+  if (result.ec != std::errc{}) return *this;
+  const char* e = std::find(mantissa, result.ptr, 'e');
+  if (e == result.ptr) return *this;
+  int exponent = 0;
+  const char* exponentStart = e + 1;
+  if (*exponentStart == '+') ++exponentStart;
+  std::from_chars(exponentStart, result.ptr, exponent);
   if (mantissa[0] != '-') Append(" ", 1);
   Append(mantissa, static_cast<std::size_t>(e - mantissa));
   char tail[16];

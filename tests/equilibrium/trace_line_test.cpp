@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "equilibrium/trace_line.hpp"
 #include "model/text_format.hpp"
@@ -47,6 +49,24 @@ TEST(FixedLine, ScientificLayout) {
     line.Scientific(c.Value, 15);
     EXPECT_EQ(line.View(), c.Text);
   }
+}
+
+// The windowing toolkit sets the user's locale at start-up; the trace must keep its decimal point
+// under a locale whose decimal separator is a comma.
+TEST(FixedLine, NumbersKeepTheirPointUnderACommaLocale) {
+  const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+  const char* commaLocale = nullptr;
+  for (const char* name : {"es_ES.UTF-8", "es_ES.utf8", "es_ES", "de_DE.UTF-8", "fr_FR.UTF-8"})
+    if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+      commaLocale = name;
+      break;
+    }
+  if (commaLocale == nullptr) GTEST_SKIP() << "no locale with a decimal comma installed";
+
+  FixedLine line;
+  line.Fixed(1273.15, 6, 2).Text("|").Scientific(-2.095132e-1, 15).Text("|").Fixed(0.5, 10, 4);
+  std::setlocale(LC_NUMERIC, previous.c_str());
+  EXPECT_EQ(line.View(), "1273.15|-2.095132E-0001|    0.5000") << commaLocale;
 }
 
 TEST(FixedLine, TextIntegersAndPadding) {
