@@ -154,8 +154,9 @@ bool TForm2::event(QEvent* event) {
 }
 
 void TForm2::showEvent(QShowEvent* event) {
-  if (!placed_) {
-    placed_ = true;
+  // Centred on the screen at every showing, not only the first; a restore by the window system
+  // leaves it where it was.
+  if (!event->spontaneous()) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen != nullptr) {
       QRect frame = frameGeometry();

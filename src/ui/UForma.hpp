@@ -54,7 +54,6 @@ class TForm2 final : public QWidget {
 
   ProblemState& problem_;
   bool active_ = false;  // whether FormActivate ran without a FormDeactivate after it
-  bool placed_ = false;  // centred on the screen at the first showing
   // While a grid is validated, its message boxes take the activation away from the window and
   // give it back; that is no change of activation for the editor: nothing is stored or reloaded.
   bool validating_ = false;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -257,6 +258,21 @@ class EditorWindowTest : public QObject {
     QTRY_COMPARE(answerer.Boxes().size(), 1);
     QVERIFY(answerer.Boxes()[0].Text.startsWith("Fallo numérico"));
     QCOMPARE(Problem().Feed[sp::H2S], 212.3535);
+  }
+
+  // The editor comes up in the middle of the screen each time it is shown, wherever the user
+  // left it the time before.
+  void everyShowingCentresTheEditor() {
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY(OpenEditor());
+    QCOMPARE(Editor().frameGeometry().center(), centre);
+    Editor().move(Editor().pos() + QPoint(-120, 90));
+    QTRY_VERIFY(Editor().frameGeometry().center() != centre);
+    Editor().BitBtn1Click();
+    QVERIFY(Activate(Main()));
+    Main().BitBtn3Click();
+    QVERIFY(WaitActive(Editor()));
+    QCOMPARE(Editor().frameGeometry().center(), centre);
   }
 
   void closeBoxHidesWithoutDestroyingAndStores() {
