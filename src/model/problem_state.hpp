@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/species.hpp"
+#include "model/catalogue.hpp"
 
 namespace tav {
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "model/species.hpp"
+#include "model/catalogue.hpp"
 #include "ui/UDialog.hpp"
 #include "ui/look.hpp"
 #include "ui/message_box.hpp"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "model/catalogue.hpp"
 #include "model/problem_state.hpp"
-#include "model/species.hpp"
 
 namespace tav {
 namespace {

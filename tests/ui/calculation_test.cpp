@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "gui_test_support.hpp"
-#include "model/species.hpp"
+#include "model/catalogue.hpp"
 #include "ui/string_grid.hpp"
 
 namespace tav::test {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bankgen/bankgen.hpp"
-#include "model/species.hpp"
+#include "model/catalogue.hpp"
 #include "model/text_format.hpp"
 
 namespace tav::bankgen {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "bankgen/bankgen.hpp"
+#include "model/catalogue.hpp"
 #include "model/errors.hpp"
-#include "model/species.hpp"
 
 namespace tav::bankgen {
 namespace {

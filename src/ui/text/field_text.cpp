@@ -5,8 +5,8 @@
 #include <optional>
 #include <system_error>
 
+#include "model/catalogue.hpp"
 #include "model/errors.hpp"
-#include "model/species.hpp"
 #include "ui/UDialog.hpp"
 
 namespace tav {

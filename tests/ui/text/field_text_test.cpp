@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/catalogue.hpp"
 #include "model/errors.hpp"
-#include "model/species.hpp"
 #include "ui/UDialog.hpp"
 
 namespace tav {
