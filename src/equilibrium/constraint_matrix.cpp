@@ -2,7 +2,7 @@
 // restriction, normalised so that neither the total moles nor the inert amount is a variable.
 
 #include "equilibrium/UEquil.hpp"
-#include "equilibrium/trace_line.hpp"
+#include "model/trace_line.hpp"
 
 namespace tav {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "equilibrium/UEquil.hpp"
-#include "equilibrium/trace_line.hpp"
+#include "model/trace_line.hpp"
 
 namespace tav {
 namespace {

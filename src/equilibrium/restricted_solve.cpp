@@ -1,7 +1,7 @@
 // The entry point of the equilibrium solver: burn, set up, iterate, copy out, trace.
 
 #include "equilibrium/UEquil.hpp"
-#include "equilibrium/trace_line.hpp"
+#include "model/trace_line.hpp"
 
 namespace tav {
 namespace {

@@ -8,8 +8,8 @@
 #include <limits>
 #include <string>
 
-#include "equilibrium/trace_line.hpp"
 #include "model/text_format.hpp"
+#include "model/trace_line.hpp"
 
 namespace tav {
 namespace {

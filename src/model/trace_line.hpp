@@ -1,6 +1,7 @@
 #pragma once
 // A trace line built in a fixed buffer, so that writing the solver's trace allocates nothing of
-// its own (a sink may still copy the line). The number layouts are those of text_format.hpp.
+// its own (a sink may still copy the line). FormatFixed and FormatScientific (text_format.hpp)
+// are made with it, so the report, the fields and the traces share one number layout.
 
 #include <cstddef>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "equilibrium/trace_line.hpp"
+#include "model/trace_line.hpp"
 
 #include <algorithm>
 #include <charconv>
