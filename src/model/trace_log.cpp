@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "model/errors.hpp"
 #include "model/text_encoding.hpp"
@@ -40,6 +42,15 @@ void TextFile::Close() {
   file_ = nullptr;
   errno = 0;
   if (std::fclose(f) != 0) throw IoError(Describe(path_, "close"));
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw IoError(path.string() + ": cannot open: " + std::strerror(errno));
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw IoError(path.string() + ": cannot read: " + std::strerror(errno));
+  return bytes;
 }
 
 std::string_view ErrorHeader(ErrorEntry entry) {

@@ -53,6 +53,9 @@ class TextFile final : public LineSink {
   std::FILE* file_ = nullptr;
 };
 
+// The whole of a file as it is stored; IoError naming the file when it cannot be opened or read.
+std::string ReadFileBytes(const std::filesystem::path& path);
+
 // The two-line error entries of the error trace.
 enum class ErrorEntry {
   SingularMatrix,      // "*****Error." Se ha encontrado una matriz singular.

@@ -47,15 +47,6 @@ std::string ToUtf8Lines(std::string_view bytes) {
   return text;
 }
 
-std::string ReadBytes(const fs::path& path) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw IoError(path.string() + ": cannot open: " + std::strerror(errno));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw IoError(path.string() + ": cannot read: " + std::strerror(errno));
-  return bytes;
-}
-
 void WriteText(const fs::path& path, const std::string& text) {
   errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -75,8 +66,8 @@ class CliFrontEnd final : public RunFrontEnd {
   void ShowReport(std::string_view bytes) override { report_ = bytes; }
   void TraceFilesClosed(const fs::path& viewerLog, const fs::path& messageLog) override {
     if (!request_.KeepTraces) return;
-    WriteText(request_.WorkDir / "visor.txt", ToUtf8Lines(ReadBytes(viewerLog)));
-    WriteText(request_.WorkDir / "mensajes.txt", ToUtf8Lines(ReadBytes(messageLog)));
+    WriteText(request_.WorkDir / "visor.txt", ToUtf8Lines(ReadFileBytes(viewerLog)));
+    WriteText(request_.WorkDir / "mensajes.txt", ToUtf8Lines(ReadFileBytes(messageLog)));
   }
   const std::string& Report() const { return report_; }
 

@@ -152,11 +152,12 @@ Problem ParseProblem(std::string_view text, std::string_view source) {
 }
 
 Problem ReadProblemFile(const std::filesystem::path& path) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw BadInput(path.string() + ": cannot open: " + std::strerror(errno));
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw BadInput(path.string() + ": cannot read: " + std::strerror(errno));
+  std::string text;
+  try {
+    text = ReadFileBytes(path);
+  } catch (const IoError& failure) {
+    throw BadInput(failure.what());  // a problem file that cannot be read is a bad problem file
+  }
   return ParseProblem(text, path.string());
 }
 

@@ -68,15 +68,6 @@ auto Named(const char* step, Step&& run) {
   }
 }
 
-std::string ReadWhole(const fs::path& path) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw IoError(path.string() + ": open failed: " + std::strerror(errno));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw IoError(path.string() + ": read failed: " + std::strerror(errno));
-  return bytes;
-}
-
 // Dew point of a result composition. A composition with no gas besides sulfur vapour (the zeros
 // that a solve rejected before producing anything leaves in a fresh problem) has no dew point:
 // it is shown as a failed search instead of ending the run.
@@ -179,7 +170,7 @@ RunResults CalculationRun::Execute(std::string_view pressureText, std::string_vi
   }
 
   // 14. The report to the front end, as the file holds it.
-  frontEnd.ShowReport(ReadWhole(reportPath));
+  frontEnd.ShowReport(ReadFileBytes(reportPath));
 
   // 15, 16. Close and remove the run's files; a removal that fails leaves the file.
   traces.Close();
