@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "solver_fixture.hpp"
 
@@ -26,10 +27,23 @@ TEST(ElementOrder, OtherOrdersOfTheFirstFourRowsGiveTheSameEquilibrium) {
   for (double t = 298.15; t < 1948.15; t += 50.0) temperatures.push_back(t);
   temperatures.push_back(2500.0);
 
+  // Solves that fail today: the ammonia feed at 1348.15 K in every order of the rows, the
+  // oxygen-rich feed at 200 K in some orders. Every other solve must succeed, so that the
+  // comparison below is made for all of them.
+  const auto mayFail = [&](std::size_t feed, double t) {
+    return (feed == 1 && std::fabs(t - 1348.15) < 1e-6) || (feed == 2 && t == 200.0);
+  };
+
   SolverRig reference;
   std::vector<SolverRig::Outcome> expected;
-  for (const Composition& feed : feeds)
-    for (double t : temperatures) expected.push_back(reference.Solve(feed, t));
+  for (std::size_t f = 0; f < std::size(feeds); ++f) {
+    for (double t : temperatures) {
+      expected.push_back(reference.Solve(feeds[f], t));
+      if (!mayFail(f, t)) {
+        EXPECT_EQ(expected.back().status, 1) << "feed " << f << ", " << t << " K";
+      }
+    }
+  }
 
   // Each element once in row 1, and other orders of the rows after it.
   const std::array<int, 4> orders[] = {{2, 3, 4, 1}, {3, 4, 1, 2}, {4, 1, 2, 3},
@@ -40,13 +54,13 @@ TEST(ElementOrder, OtherOrdersOfTheFirstFourRowsGiveTheSameEquilibrium) {
       bank.ElementMatrix[r] = ShippedBank().ElementMatrix[rows[static_cast<std::size_t>(r - 1)]];
     SolverRig rig(bank);
     std::size_t n = 0;
-    for (const Composition& feed : feeds) {
+    for (std::size_t f = 0; f < std::size(feeds); ++f) {
       for (double t : temperatures) {
         SCOPED_TRACE(::testing::Message() << "rows " << rows[0] << rows[1] << rows[2] << rows[3]
-                                          << ", " << t << " K, feed " << n / temperatures.size());
-        const auto o = rig.Solve(feed, t);
+                                          << ", " << t << " K, feed " << f);
+        const auto o = rig.Solve(feeds[f], t);
         const auto& e = expected[n++];
-        if (&feed == &feeds[0]) {
+        if (!mayFail(f, t)) {
           EXPECT_EQ(o.status, 1);
         }
         if (o.status != 1 || e.status != 1) continue;
