@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -50,6 +51,11 @@ struct DewCase {
   double ratio;
   double lowK, highK;
 };
+
+// By name only: the bytes of the whole case would show a pointer in the listed test names.
+void PrintTo(const DewCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SulfurDewPointTest : public testing::TestWithParam<DewCase> {};
 
