@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "gui_test_support.hpp"
 #include "ui/start_up.hpp"
 
 std::unique_ptr<QObject> MakeMainWindowTest();
@@ -38,6 +39,7 @@ int main(int argc, char* argv[]) {
   suites.push_back(MakeCalculationTest());
   suites.push_back(MakeEditorWindowTest());
   suites.push_back(MakeHelpTest());
+  const tav::test::UnansweredBoxGuard guard;
   int failures = 0;
   bool found = false;
   for (const auto& suite : suites) {

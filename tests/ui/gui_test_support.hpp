@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the window tests: a fixture that starts the program's windows, an answerer for
-// the modal boxes they open, and typing into whatever has the keyboard focus.
+// the modal boxes they open, a guard against boxes nobody answers, and typing into whatever has
+// the keyboard focus.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -30,9 +31,17 @@ class BoxAnswerer : public QObject {
     qsizetype ButtonCount = 0;
   };
 
-  explicit BoxAnswerer(std::function<void(const Box&)> onBox = {}) : onBox_(std::move(onBox)) {
+  explicit BoxAnswerer(std::function<void(const Box&)> onBox = {})
+      : QObject(QCoreApplication::instance()), onBox_(std::move(onBox)) {
+    setObjectName(kObjectName);
     connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::Answer);
     timer_.start(5);
+  }
+
+  // Whether an answerer lives at the moment (each one is a child of the application object).
+  static bool AnyAlive() {
+    return QCoreApplication::instance()->findChild<QObject*>(kObjectName,
+                                                             Qt::FindDirectChildrenOnly) != nullptr;
   }
 
   const QList<Box>& Boxes() const { return boxes_; }
@@ -57,9 +66,33 @@ class BoxAnswerer : public QObject {
     }
   }
 
+  static constexpr const char* kObjectName = "tav-test-box-answerer";
   QTimer timer_;
   QList<Box> boxes_;
   std::function<void(const Box&)> onBox_;
+};
+
+// Lives through all the window tests. A message box that appears while no BoxAnswerer lives is
+// one the test did not expect: it is closed at once and the running test fails, instead of the
+// box waiting for a click until the test's time runs out.
+class UnansweredBoxGuard : public QObject {
+ public:
+  UnansweredBoxGuard() {
+    connect(&timer_, &QTimer::timeout, this, &UnansweredBoxGuard::Check);
+    timer_.start(20);
+  }
+
+ private:
+  void Check() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible() || BoxAnswerer::AnyAlive()) return;
+    const QString message =
+        QString("a message box nobody answers: \"%1\" \"%2\"").arg(box->windowTitle(), box->text());
+    box->reject();
+    QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+  }
+
+  QTimer timer_;
 };
 
 // The program's windows as start-up leaves them, the main window shown and active.
