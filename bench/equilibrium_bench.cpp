@@ -10,6 +10,7 @@
 #include <new>
 
 #include "equilibrium/UEquil.hpp"
+#include "model/problem_state.hpp"
 
 namespace {
 

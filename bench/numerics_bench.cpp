@@ -24,13 +24,12 @@ void BM_SolveLinearSystem(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const SystemMatrix matrix = WellConditioned(n);
   SolutionVector solution;
-  int32_t status = 0;
-  NullSink log;
+  LinearStatus status = LinearStatus::Solved;
   for (auto _ : state) {
-    SolveLinearSystem(n, matrix, solution, status, log);
+    status = SolveLinearSystem(n, matrix, solution);
     benchmark::DoNotOptimize(solution);
   }
-  if (status != 0) state.SkipWithError("the benchmark system did not solve");
+  if (status != LinearStatus::Solved) state.SkipWithError("the benchmark system did not solve");
 }
 BENCHMARK(BM_SolveLinearSystem)->Arg(5)->Arg(10);
 

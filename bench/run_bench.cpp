@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "equilibrium/UEquil.hpp"
-#include "model/UInicio.hpp"
-#include "model/run/calculation_run.hpp"
-#include "model/run/report_writer.hpp"
+#include "model/data_bank.hpp"
+#include "run/calculation_run.hpp"
+#include "run/report_writer.hpp"
 
 namespace {
 

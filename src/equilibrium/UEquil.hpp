@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "equilibrium/equilibrium_state.hpp"
-#include "model/UInicio.hpp"
-#include "model/UTipos.hpp"
+#include "model/catalogue.hpp"
+#include "model/data_bank.hpp"
+#include "model/one_based.hpp"
+#include "model/trace_log.hpp"
 #include "numerics/UNumera.hpp"
 #include "physics/UFisica.hpp"
 

@@ -141,15 +141,16 @@ void EquilibriumSolver::IterateElementPotentials() {
       ComputeResiduals();
       for (int i = 1; i <= m; ++i) s.AugmentedMatrix[i][m + 1] = s.Residuals[i];
 
-      SolveLinearSystem(m, s.AugmentedMatrix, s.LinearSolution, s.LinearStatus, traces_.Messages);
-      if (s.LinearStatus == 2) {
+      const LinearStatus linear = SolveLinearSystem(m, s.AugmentedMatrix, s.LinearSolution);
+      s.LinearStatus = static_cast<int32_t>(linear);
+      if (linear == LinearStatus::NumericFailure) {
         WriteErrorEntry(traces_.Messages, ErrorEntry::LinearSystemFailed);
         s.SolveStatus = -1;
         return;
       }
-      if (s.LinearStatus != 0) {
-        // A singular Jacobian gives no new step; going on would reuse a stale solution. The
-        // linear solver has written its own entry.
+      if (linear == LinearStatus::Singular) {
+        // A singular Jacobian gives no new step; going on would reuse a stale solution.
+        WriteErrorEntry(traces_.Messages, ErrorEntry::SingularMatrix);
         s.SolveStatus = -1;
         return;
       }

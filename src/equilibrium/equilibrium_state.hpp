@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "model/UTipos.hpp"
+#include "model/one_based.hpp"
 
 namespace tav {
 

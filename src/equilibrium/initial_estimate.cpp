@@ -171,8 +171,11 @@ void EquilibriumSolver::InitializeMultipliers() {
       s.AugmentedMatrix[i][m + 1] = s.BasisLogRatios[i];
     }
 
-    SolveLinearSystem(m, s.AugmentedMatrix, s.LinearSolution, s.LinearStatus, traces_.Messages);
-    if (s.LinearStatus != 0) {
+    const LinearStatus linear = SolveLinearSystem(m, s.AugmentedMatrix, s.LinearSolution);
+    s.LinearStatus = static_cast<int32_t>(linear);
+    if (linear == LinearStatus::Singular)
+      WriteErrorEntry(traces_.Messages, ErrorEntry::SingularMatrix);
+    if (linear != LinearStatus::Solved) {
       s.SolveStatus = -1;
       return;
     }

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "model/UTipos.hpp"
+#include "model/text_format.hpp"
+#include "model/trace_log.hpp"
 #include "numerics/checked_real.hpp"
 
 namespace tav {

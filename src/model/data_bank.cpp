@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "model/UInicio.hpp"
+#include "model/data_bank.hpp"
 #include "model/errors.hpp"
 
 namespace tav {

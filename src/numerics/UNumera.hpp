@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "model/UTipos.hpp"
+#include "model/one_based.hpp"
 #include "numerics/checked_real.hpp"
 
 namespace tav {
@@ -29,9 +29,10 @@ double LagrangeInterpolate(int32_t n, PointTable table, double x0);
 using SystemMatrix = Matrix1<double, 10, 11>;
 using SolutionVector = Array1<double, 10>;
 
-// Status 0 solved, 1 singular (entry written to the message log), 2 numeric failure. N outside
-// 1..10 is BadInput.
-void SolveLinearSystem(int32_t n, SystemMatrix matrix, SolutionVector& solution, int32_t& status,
-                       LineSink& messageLog);
+// The design's status values: 0 solved, 1 singular, 2 numeric failure.
+enum class LinearStatus : int32_t { Solved = 0, Singular = 1, NumericFailure = 2 };
+
+// Solves rows 1..N; the caller writes any message entry. N outside 1..10 is BadInput.
+LinearStatus SolveLinearSystem(int32_t n, const SystemMatrix& matrix, SolutionVector& solution);
 
 }  // namespace tav

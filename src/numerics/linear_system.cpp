@@ -1,6 +1,7 @@
 #include <string>
 #include <utility>
 
+#include "model/errors.hpp"
 #include "numerics/UNumera.hpp"
 
 namespace tav {
@@ -63,23 +64,15 @@ Outcome Eliminate(int32_t n, const SystemMatrix& matrix, SolutionVector& solutio
 
 }  // namespace
 
-void SolveLinearSystem(int32_t n, SystemMatrix matrix, SolutionVector& solution, int32_t& status,
-                       LineSink& messageLog) {
+LinearStatus SolveLinearSystem(int32_t n, const SystemMatrix& matrix, SolutionVector& solution) {
   if (n < 1 || n > SystemMatrix::kSize)
     throw BadInput("SolveLinearSystem: " + std::to_string(n) + " equations, 1 to " +
                    std::to_string(SystemMatrix::kSize) + " allowed");
-  status = 0;
-  Outcome outcome;
   try {
-    outcome = Eliminate(n, matrix, solution);
+    return Eliminate(n, matrix, solution) == Outcome::Singular ? LinearStatus::Singular
+                                                               : LinearStatus::Solved;
   } catch (const NumericFailure&) {
-    status = 2;
-    return;
-  }
-  // Outside the handler: a failure to write the log goes to the caller.
-  if (outcome == Outcome::Singular) {
-    status = 1;
-    WriteErrorEntry(messageLog, ErrorEntry::SingularMatrix);
+    return LinearStatus::NumericFailure;
   }
 }
 

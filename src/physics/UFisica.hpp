@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "model/UTipos.hpp"
+#include "model/catalogue.hpp"
+#include "model/trace_log.hpp"
 #include "numerics/UNumera.hpp"
 
 namespace tav {

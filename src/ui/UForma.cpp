@@ -10,7 +10,7 @@
 #include <string>
 
 #include "model/catalogue.hpp"
-#include "ui/UDialog.hpp"
+#include "model/field_text.hpp"
 #include "ui/look.hpp"
 #include "ui/message_box.hpp"
 #include "ui/string_grid.hpp"

@@ -11,8 +11,8 @@
 
 #include <string>
 
+#include "model/field_text.hpp"
 #include "model/text_encoding.hpp"
-#include "ui/UDialog.hpp"
 #include "ui/UForma.hpp"
 #include "ui/help_window.hpp"
 #include "ui/look.hpp"

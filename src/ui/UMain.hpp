@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "model/problem_state.hpp"
-#include "model/run/calculation_run.hpp"
+#include "run/calculation_run.hpp"
 
 class QAction;
 class QLabel;

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "model/errors.hpp"
-#include "model/run/calculation_run.hpp"
+#include "run/calculation_run.hpp"
 #include "ui/look.hpp"
 
 namespace tav {

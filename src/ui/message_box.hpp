@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "ui/UDialog.hpp"
+#include "model/field_text.hpp"
 
 class QWidget;
 

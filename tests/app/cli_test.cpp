@@ -15,8 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include "equilibrium/UEquil.hpp"
-#include "model/UInicio.hpp"
-#include "model/run/report_writer.hpp"
+#include "model/data_bank.hpp"
+#include "model/text_encoding.hpp"
+#include "model/text_format.hpp"
+#include "run/report_writer.hpp"
 
 namespace tav {
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/cli/problem_file.hpp"
+#include "model/errors.hpp"
 
 namespace tav::cli {
 namespace {

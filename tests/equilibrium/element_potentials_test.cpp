@@ -144,6 +144,29 @@ TEST_F(TwoRows, ASingularJacobianEndsTheIterationInsteadOfReusingAnOldStep) {
   EXPECT_TRUE(rig.viewer.Lines().empty());
 }
 
+// The singular entry is written by the iteration; an error while writing it is the caller's.
+TEST(SingularJacobian, AFailureToWriteItsEntryGoesToTheCaller) {
+  struct FailingSink final : LineSink {
+    void WriteLine(std::string_view) override { throw IoError("mensajes.men: write failed"); }
+  } failing;
+  NullSink viewer;
+  EquilibriumSolver solver(ShippedBank(), {viewer, failing});
+  EquilibriumState& s = solver.State();
+  s.ConstraintCount = s.ElementCount = s.SpeciesCount = 2;
+  for (int k = 1; k <= 2; ++k) {
+    for (int j = 1; j <= 2; ++j) {
+      s.ExtendedMatrix[k][j] = 0;
+      s.ConstraintMatrix[k][j] = 0.0;
+      s.ExponentMatrix[k][j] = k == j ? 1.0 : 0.0;
+    }
+    s.RowRatios[k] = 0.0;
+    s.RowTargets[k] = k == 1 ? 1.0 : 0.0;
+    s.Sigma[k] = 1.0;
+    s.Multipliers[k] = 0.5;
+  }
+  EXPECT_THROW(solver.IterateElementPotentials(), IoError);
+}
+
 // The residuals as the formula reads, row by row: sum_j exp(t_j) (D_ij Sigma_j) - C_i.
 double ResidualRowByRow(const EquilibriumState& s, int i) {
   double sum = 0.0;

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "equilibrium/UEquil.hpp"
+#include "model/data_bank.hpp"
+#include "model/problem_state.hpp"
+#include "model/text_format.hpp"
 
 namespace tav::testing {
 

@@ -7,7 +7,8 @@
 
 #include "equilibrium/UEquil.hpp"
 #include "equilibrium/minimum_search.hpp"
-#include "model/UInicio.hpp"
+#include "model/data_bank.hpp"
+#include "model/problem_state.hpp"
 
 namespace tav {
 namespace {

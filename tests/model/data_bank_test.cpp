@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "model/UInicio.hpp"
+#include "model/data_bank.hpp"
 #include "model/errors.hpp"
 
 namespace tav {

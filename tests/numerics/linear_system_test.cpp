@@ -29,23 +29,20 @@ class LinearSystemTest : public testing::Test {
  protected:
   void Solve(const Rows& rows) {
     solution.Fill(kUntouched);
-    status = -1;
-    log.Clear();
-    SolveLinearSystem(static_cast<int32_t>(rows.size()), MakeMatrix(rows), solution, status, log);
+    status = static_cast<int32_t>(
+        SolveLinearSystem(static_cast<int32_t>(rows.size()), MakeMatrix(rows), solution));
   }
   void ExpectUntouchedFrom(int first) const {
     for (int i = first; i <= 10; ++i) EXPECT_EQ(solution[i], kUntouched) << "entry " << i;
   }
   void ExpectSingular() const {
+    // The entry in the message log is the caller's (the equilibrium tests check its text).
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                               "*****Error.", "     Se ha encontrado una matriz singular."}));
     ExpectUntouchedFrom(1);
   }
 
   SolutionVector solution;
   int32_t status = -1;
-  MemorySink log;
 };
 
 struct SolvedCase {
@@ -76,7 +73,6 @@ TEST_F(LinearSystemTest, WorkedExamples) {
     SCOPED_TRACE(c.what);
     Solve(c.rows);
     ASSERT_EQ(status, 0);
-    EXPECT_TRUE(log.Lines().empty());
     for (std::size_t i = 0; i < c.expected.size(); ++i)
       EXPECT_NEAR(solution[static_cast<int>(i) + 1], c.expected[i], 1e-14) << "variable " << i + 1;
     ExpectUntouchedFrom(static_cast<int>(c.expected.size()) + 1);
@@ -133,7 +129,6 @@ TEST_F(LinearSystemTest, ArithmeticFaultsGiveStatusTwoWithoutAMessage) {
     SCOPED_TRACE(c.what);
     Solve(c.rows);
     EXPECT_EQ(status, 2);
-    EXPECT_TRUE(log.Lines().empty());
   }
 }
 
@@ -157,16 +152,8 @@ TEST_F(LinearSystemTest, UnderflowIsNotAFault) {
 TEST_F(LinearSystemTest, SizesOutsideOneToTenAreRefused) {
   SystemMatrix m = MakeMatrix({{1, 1}});
   for (int32_t n : {0, -1, 11}) {
-    EXPECT_THROW(SolveLinearSystem(n, m, solution, status, log), BadInput) << n;
+    EXPECT_THROW(SolveLinearSystem(n, m, solution), BadInput) << n;
   }
-}
-
-// An error while writing the log is the caller's.
-TEST_F(LinearSystemTest, LogWriteFailureGoesToTheCaller) {
-  struct FailingSink final : LineSink {
-    void WriteLine(std::string_view) override { throw IoError("mensajes.men: write failed"); }
-  } failing;
-  EXPECT_THROW(SolveLinearSystem(1, MakeMatrix({{0, 1}}), solution, status, failing), IoError);
 }
 
 // Random well-conditioned systems of every size: the known solution comes back.
@@ -235,12 +222,9 @@ TEST_F(LinearSystemTest, RandomGarbageEndsInAStatus) {
     ASSERT_TRUE(status >= 0 && status <= 2) << "trial " << trial;
     ++seen[status];
     if (status == 0) {
-      EXPECT_TRUE(log.Lines().empty());
       for (int i = 1; i <= n; ++i) ASSERT_TRUE(std::isfinite(solution[i])) << "trial " << trial;
     } else if (status == 1) {
       ExpectSingular();
-    } else {
-      EXPECT_TRUE(log.Lines().empty());
     }
     ExpectUntouchedFrom(n + 1);
   }

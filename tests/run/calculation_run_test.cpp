@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "equilibrium/UEquil.hpp"
-#include "model/UInicio.hpp"
-#include "model/run/report_writer.hpp"
+#include "model/data_bank.hpp"
+#include "model/text_format.hpp"
 #include "physics/UFisica.hpp"
+#include "run/report_writer.hpp"
 #include "run/run_fixture.hpp"
 
 namespace tav::testing {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/run/calculation_run.hpp"
+#include "run/calculation_run.hpp"
 
 namespace tav::testing {
 

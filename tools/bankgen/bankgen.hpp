@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/UInicio.hpp"
+#include "model/data_bank.hpp"
 
 namespace tav::bankgen {
 

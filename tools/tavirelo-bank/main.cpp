@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "bankgen/bankgen.hpp"
-#include "model/UInicio.hpp"
+#include "model/data_bank.hpp"
 #include "model/errors.hpp"
 
 namespace {

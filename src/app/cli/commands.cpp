@@ -14,8 +14,12 @@
 
 #include "app/cli/problem_file.hpp"
 #include "equilibrium/UEquil.hpp"
-#include "model/UInicio.hpp"
-#include "model/run/calculation_run.hpp"
+#include "model/data_bank.hpp"
+#include "model/errors.hpp"
+#include "model/text_encoding.hpp"
+#include "model/text_format.hpp"
+#include "model/trace_log.hpp"
+#include "run/calculation_run.hpp"
 
 namespace fs = std::filesystem;
 

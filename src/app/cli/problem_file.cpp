@@ -11,6 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/errors.hpp"
+#include "model/problem_state.hpp"
+#include "model/trace_log.hpp"
+
 namespace tav::cli {
 namespace {
 

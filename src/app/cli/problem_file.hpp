@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "model/UTipos.hpp"
+#include "model/catalogue.hpp"
 
 namespace tav::cli {
 

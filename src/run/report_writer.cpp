@@ -1,7 +1,9 @@
-#include "model/run/report_writer.hpp"
+#include "run/report_writer.hpp"
 
 #include <string_view>
 
+#include "model/catalogue.hpp"
+#include "model/text_format.hpp"
 #include "numerics/checked_real.hpp"
 
 namespace tav {

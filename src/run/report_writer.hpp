@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "model/UTipos.hpp"
+#include "model/problem_state.hpp"
+#include "model/trace_log.hpp"
 
 namespace tav {
 

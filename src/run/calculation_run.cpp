@@ -1,4 +1,4 @@
-#include "model/run/calculation_run.hpp"
+#include "run/calculation_run.hpp"
 
 #include <cerrno>
 #include <cmath>
@@ -11,10 +11,10 @@
 #include <system_error>
 
 #include "equilibrium/UEquil.hpp"
-#include "model/UInicio.hpp"
-#include "model/run/report_writer.hpp"
+#include "model/data_bank.hpp"
+#include "model/field_text.hpp"
 #include "physics/UFisica.hpp"
-#include "ui/UDialog.hpp"
+#include "run/report_writer.hpp"
 
 namespace fs = std::filesystem;
 

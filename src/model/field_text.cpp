@@ -7,7 +7,7 @@
 
 #include "model/catalogue.hpp"
 #include "model/errors.hpp"
-#include "ui/UDialog.hpp"
+#include "model/field_text.hpp"
 
 namespace tav {
 namespace {

@@ -10,7 +10,8 @@
 #include <optional>
 #include <string_view>
 
-#include "model/UTipos.hpp"
+#include "model/problem_state.hpp"
+#include "model/trace_log.hpp"
 
 namespace tav {
 
