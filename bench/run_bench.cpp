@@ -40,7 +40,7 @@ void RunDefaultProblem(benchmark::State& state, bool tracesInMemory) {
   int32_t solves = 0;
   for (auto _ : state) {
     CalculationRun run(problem, options);
-    solves = run.Execute("     1.0000", "  1000.0000", frontEnd).SolveCount;
+    solves = run.Execute(InputsOf(problem), frontEnd).SolveCount;
   }
   state.counters["solves"] = solves;
   state.counters["per_solve_us"] =
@@ -108,7 +108,7 @@ void BM_RunFilesAlone(benchmark::State& state) {
   problem.SetDefaults();
   QuietFrontEnd frontEnd;
   CalculationRun run(problem, options);
-  run.Execute("     1.0000", "  1000.0000", frontEnd);
+  run.Execute(InputsOf(problem), frontEnd);
   const std::vector<std::string> viewerLines = run.ViewerLines().Lines();
   std::vector<std::string> reportLines(kReportLines, std::string(36, ' '));
 

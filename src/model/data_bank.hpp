@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "model/one_based.hpp"
 
 namespace tav {
 
+inline constexpr std::string_view kDataBankFileName = "banco.ban";
 inline constexpr int kDataBankRecords = 674;
 inline constexpr double kGasConstant = 0.008314511;  // kJ/(mol K)
 inline constexpr double kCaloriesToKilojoules = 0.004187;
@@ -33,6 +35,6 @@ struct DataBank {
 // Reads the whole file into `bank` and sets GasConstant. Raises IoError naming the file and the
 // cause (missing, unreadable, ends before record 674). After a failure `bank` may hold a mixture
 // of old and new values.
-void LoadDataBank(DataBank& bank, const std::filesystem::path& path = "banco.ban");
+void LoadDataBank(DataBank& bank, const std::filesystem::path& path = kDataBankFileName);
 
 }  // namespace tav

@@ -20,7 +20,7 @@ void ProblemState::SetDefaults() {
   Feed = DefaultFeed();
   Restrictions.Fill(0.0);
   SpecifiedPressure = 1.0;
-  SpecifiedTemperature = 1000.0;
+  SpecifiedTemperature = 1273.15;  // 1000 °C
 }
 
 }  // namespace tav

@@ -4,13 +4,13 @@
 
 namespace tav {
 
-// The problem the main window keeps between calculation runs. One instance, shared by reference
-// between the main window, the editor and the run.
+// The problem of a front end: what the main window keeps between calculation runs (one instance,
+// shared by reference with the editor and the run), or what a problem file holds.
 struct ProblemState {
   Composition Feed{};
   RestrictionAmounts Restrictions{};
   double SpecifiedPressure = 0.0;     // atm
-  double SpecifiedTemperature = 0.0;  // °C as a default, K during and after a run
+  double SpecifiedTemperature = 0.0;  // K
   double MinimumTemperature = 0.0;    // K; 0 until a minimum search converges
   Composition MinimumComposition{};
   Composition FinalComposition{};

@@ -82,27 +82,46 @@ double LaterDewPoint(const Composition& composition, double pressureAtm) {
 
 }  // namespace
 
-CalculationRun::CalculationRun(ProblemState& problem, RunOptions options)
-    : problem_(problem), options_(std::move(options)) {}
+RunInputs InputsOf(const ProblemState& problem) {
+  return {problem.SpecifiedPressure, problem.SpecifiedTemperature, problem.Feed,
+          problem.Restrictions};
+}
 
-RunResults CalculationRun::Execute(std::string_view pressureText, std::string_view temperatureText,
-                                   RunFrontEnd& frontEnd) {
+RunInputs InputsFromFields(const ProblemState& problem, std::string_view pressureText,
+                           std::string_view temperatureText) {
+  RunInputs inputs = InputsOf(problem);
+  inputs.PressureAtm = Named("pressure field", [&] { return ParseReal(pressureText); });
+  inputs.TemperatureK =
+      Named("temperature field", [&] { return ToKelvin(ParseReal(temperatureText)); });
+  return inputs;
+}
+
+CalculationRun::CalculationRun(ProblemState& record, RunOptions options)
+    : problem_(record), options_(std::move(options)) {}
+
+void CalculationRun::LoadBank() {
+  DataBank bank;
+  LoadDataBank(bank, options_.WorkDir / options_.BankPath);
+  bank_ = bank;
+}
+
+RunResults CalculationRun::Execute(const RunInputs& inputs, RunFrontEnd& frontEnd) {
   ProblemState& problem = problem_;
   RunResults results;
 
   // 1. The data bank, before any file is created.
-  DataBank bank;
-  LoadDataBank(bank, options_.WorkDir / options_.BankPath);
+  if (!bank_) LoadBank();
+  const DataBank& bank = *bank_;
 
   // 2. The trace files.
   RunTraces traces(options_, viewerMemory_, messagesMemory_);
   EquilibriumSolver solver(bank, TraceFiles{traces.Viewer(), traces.Messages()});
 
-  // 3, 4. Pressure and temperature, taken as the fields show them (an empty field is EmptyValue).
-  problem.SpecifiedPressure = Named("pressure field", [&] { return ParseReal(pressureText); });
-  problem.SpecifiedTemperature = Named("temperature field", [&] {
-    return (XReal(ParseReal(temperatureText)) + kZeroCelsiusK).ToDouble();
-  });
+  // 3, 4. The problem: pressure, temperature, feed and restrictions.
+  problem.SpecifiedPressure = inputs.PressureAtm;
+  problem.SpecifiedTemperature = inputs.TemperatureK;
+  problem.Feed = inputs.Feed;
+  problem.Restrictions = inputs.Restrictions;
   const double pressureAtm = problem.SpecifiedPressure;
   const double temperatureK = problem.SpecifiedTemperature;
   results.PressureAtm = pressureAtm;

@@ -1,8 +1,8 @@
 #pragma once
-// The calculation run: the one command that computes anything. It loads the data bank, reads
-// pressure and temperature from the two field texts, computes the three dew points, the
-// minimum-conversion temperature, the restricted equilibrium and the conversion table, writes the
-// 83-line report "salida.txt", hands it to the front end and removes its files.
+// The calculation run: the one command that computes anything. It loads the data bank, computes
+// the three dew points, the minimum-conversion temperature, the restricted equilibrium and the
+// conversion table, writes the 83-line report "salida.txt", hands it to the front end and removes
+// its files.
 
 #include <array>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "model/data_bank.hpp"
 #include "model/problem_state.hpp"
 #include "model/trace_log.hpp"
 
@@ -27,6 +28,23 @@ class RunFrontEnd {
   virtual void TraceFilesClosed(const std::filesystem::path& /*viewerLog*/,
                                 const std::filesystem::path& /*messageLog*/) {}
 };
+
+// What a run computes from.
+struct RunInputs {
+  double PressureAtm = 0.0;
+  double TemperatureK = 0.0;
+  Composition Feed{};
+  RestrictionAmounts Restrictions{};
+};
+
+// The problem's own pressure, temperature, feed and restrictions.
+RunInputs InputsOf(const ProblemState& problem);
+
+// The inputs of a problem with pressure and temperature (°C) taken from the two field texts, as
+// the fields show them (an empty field is EmptyValue). A number beyond the range of a double is a
+// NumericFailure naming the field.
+RunInputs InputsFromFields(const ProblemState& problem, std::string_view pressureText,
+                           std::string_view temperatureText);
 
 struct ConversionRow {
   double TemperatureC = 0.0;
@@ -52,20 +70,25 @@ struct RunResults {
 };
 
 struct RunOptions {
-  std::filesystem::path WorkDir = ".";           // where the run writes its three files
-  std::filesystem::path BankPath = "banco.ban";  // relative paths are taken from WorkDir
-  bool TracesInMemory = false;                   // keep the two trace files in memory (benchmarks)
+  std::filesystem::path WorkDir = ".";                // where the run writes its three files
+  std::filesystem::path BankPath{kDataBankFileName};  // relative paths are taken from WorkDir
+  bool TracesInMemory = false;  // keep the two trace files in memory (benchmarks)
 };
 
 class CalculationRun {
  public:
-  CalculationRun(ProblemState& problem, RunOptions options = {});
+  // `record` is the problem the run leaves its inputs and figures in (the main window's problem,
+  // kept between runs: a figure a run does not produce keeps the earlier run's value).
+  CalculationRun(ProblemState& record, RunOptions options = {});
 
-  // Steps 1 to 16 in order. An IoError or a NumericFailure stops the run where it happens and
-  // propagates to the caller; whatever the run left open is closed on the way out, so the next
-  // run can create its files again.
-  RunResults Execute(std::string_view pressureText, std::string_view temperatureText,
-                     RunFrontEnd& frontEnd);
+  // Step 1 on its own: loads the data bank (IoError naming the file). A front end that checks
+  // anything of its own calls it first, so that a missing bank is reported before anything else.
+  void LoadBank();
+
+  // Steps 1 to 16 in order (step 1 only when LoadBank was not called). An IoError or a
+  // NumericFailure stops the run where it happens and propagates to the caller; whatever the run
+  // left open is closed on the way out, so the next run can create its files again.
+  RunResults Execute(const RunInputs& inputs, RunFrontEnd& frontEnd);
 
   // With RunOptions::TracesInMemory: the lines of the last run's two trace files (UTF-8).
   const MemorySink& ViewerLines() const { return viewerMemory_; }
@@ -82,6 +105,7 @@ class CalculationRun {
  private:
   ProblemState& problem_;
   RunOptions options_;
+  std::optional<DataBank> bank_;
   MemorySink viewerMemory_;
   MemorySink messagesMemory_;
 };

@@ -29,6 +29,10 @@ double ToCelsius(double temperatureK) {
   return (XReal(temperatureK) - kZeroCelsiusK).ToDouble();
 }
 
+double ToKelvin(double temperatureC) {
+  return (XReal(temperatureC) + kZeroCelsiusK).ToDouble();
+}
+
 void WriteReportHead(LineSink& report, const ProblemState& problem, const ReportDewPoints& dew) {
   report.WriteLine(" Minimización modificada de la");
   report.WriteLine("    energía libre de Gibbs.");

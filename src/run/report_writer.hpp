@@ -31,5 +31,7 @@ inline constexpr double kZeroCelsiusK = 273.15;
 
 // K to °C as the report shows temperatures.
 double ToCelsius(double temperatureK);
+// °C to K as the run takes temperatures.
+double ToKelvin(double temperatureC);
 
 }  // namespace tav

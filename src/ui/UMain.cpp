@@ -168,7 +168,10 @@ void TForm1::BitBtn4Click() {
   RunGuarded(this, [this] {
     const BusyCursor busy;
     CalculationRun run(problem_);
-    run.Execute(Edit2->text().toStdString(), Edit1->text().toStdString(), *this);
+    run.LoadBank();  // a missing data bank is reported before a bad field
+    run.Execute(
+        InputsFromFields(problem_, Edit2->text().toStdString(), Edit1->text().toStdString()),
+        *this);
   });
 }
 

@@ -9,8 +9,8 @@
 #include <new>
 #include <system_error>
 
+#include "model/data_bank.hpp"
 #include "model/errors.hpp"
-#include "run/calculation_run.hpp"
 #include "ui/look.hpp"
 
 namespace tav {
@@ -34,7 +34,7 @@ QString NumericKind(NumericFailure::Kind kind) {
 QString DescribeInputOutput(const IoError& failure) {
   const std::string detail = failure.what();
   const QString folder = QDir::toNativeSeparators(QDir::currentPath());
-  const std::filesystem::path bank = RunOptions{}.BankPath;
+  const std::filesystem::path bank{kDataBankFileName};
   const std::string bankName = bank.filename().string();
   if (detail.find(bankName) != std::string::npos) {
     std::error_code ignored;

@@ -20,13 +20,13 @@ std::string DefaultExample() {
 }
 
 TEST(ProblemFileTest, TheDefaultExampleIsTheDefaultProblem) {
-  const Problem read = ParseProblem(DefaultExample(), "default.json");
-  const Problem expected = DefaultProblem();
-  EXPECT_EQ(read.PressureAtm, expected.PressureAtm);
-  EXPECT_EQ(read.TemperatureC, expected.TemperatureC);
+  const ProblemState read = ParseProblem(DefaultExample(), "default.json");
+  const ProblemState expected = DefaultProblem();
+  EXPECT_EQ(read.SpecifiedPressure, expected.SpecifiedPressure);
+  EXPECT_EQ(read.SpecifiedTemperature, expected.SpecifiedTemperature);
   EXPECT_EQ(read.Feed, expected.Feed);
   EXPECT_EQ(read.Restrictions, expected.Restrictions);
-  const Problem empty = ParseProblem("{}", "empty.json");
+  const ProblemState empty = ParseProblem("{}", "empty.json");
   EXPECT_EQ(empty.Feed, expected.Feed);
 }
 
@@ -57,9 +57,9 @@ TEST(ProblemFileTest, DamagedFilesAreReadOrRefusedCleanly) {
       }
     }
     try {
-      const Problem p = ParseProblem(text, "damaged.json");
-      EXPECT_TRUE(std::isfinite(p.PressureAtm) && p.PressureAtm > 0.0) << text;
-      EXPECT_TRUE(std::isfinite(p.TemperatureC)) << text;
+      const ProblemState p = ParseProblem(text, "damaged.json");
+      EXPECT_TRUE(std::isfinite(p.SpecifiedPressure) && p.SpecifiedPressure > 0.0) << text;
+      EXPECT_TRUE(std::isfinite(p.SpecifiedTemperature)) << text;
       for (int s = 1; s <= kSpeciesCount; ++s)
         EXPECT_TRUE(std::isfinite(p.Feed[s]) && p.Feed[s] >= 0.0) << text;
       for (int slot = 1; slot <= kRestrictionCount; ++slot)

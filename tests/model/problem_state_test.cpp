@@ -57,7 +57,7 @@ TEST(ProblemState, Defaults) {
     EXPECT_EQ(problem.Feed[i], feed[i - 1]) << SpeciesNames[i];
   for (int i = 1; i <= kRestrictionCount; ++i) EXPECT_EQ(problem.Restrictions[i], 0.0) << i;
   EXPECT_EQ(problem.SpecifiedPressure, 1.0);
-  EXPECT_EQ(problem.SpecifiedTemperature, 1000.0);  // °C, as the field shows it
+  EXPECT_EQ(problem.SpecifiedTemperature, 1273.15);  // K: the field's 1000 °C
   EXPECT_EQ(DefaultFeed(), problem.Feed);
   // Results start empty: no minimum found yet.
   const ProblemState fresh;

@@ -121,7 +121,7 @@ TEST_F(RunTest, TracesInMemoryGiveTheSameReportAndWriteNoTraceFile) {
   options_.TracesInMemory = true;
   frontEnd_ = RecordingFrontEnd{};
   CalculationRun run(problem_, options_);
-  run.Execute("     1.0000", "  1000.0000", frontEnd_);
+  run.Execute(InputsFromFields(problem_, "     1.0000", "  1000.0000"), frontEnd_);
   EXPECT_EQ(frontEnd_.report, Golden());
   EXPECT_EQ(frontEnd_.events, std::vector<std::string>{"report"});
   EXPECT_TRUE(FilesLeft().empty());
@@ -221,7 +221,7 @@ TEST_F(RunTest, RestrictedSpeciesKeepTheirAmountsAtTheSpecifiedConditions) {
   ProblemState plain;
   plain.SetDefaults();
   RecordingFrontEnd frontEnd;
-  CalculationRun(plain, options_).Execute("1", "1000", frontEnd);
+  CalculationRun(plain, options_).Execute(InputsFromFields(plain, "1", "1000"), frontEnd);
   EXPECT_EQ(problem_.MinimumTemperature, plain.MinimumTemperature);
   EXPECT_EQ(problem_.MinimumComposition, plain.MinimumComposition);
 }

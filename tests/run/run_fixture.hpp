@@ -76,7 +76,8 @@ class RunTest : public ::testing::Test {
                  std::string_view temperature = "  1000.0000") {
     frontEnd_ = RecordingFrontEnd{};
     CalculationRun run(problem_, options_);
-    return run.Execute(pressure, temperature, frontEnd_);
+    run.LoadBank();
+    return run.Execute(InputsFromFields(problem_, pressure, temperature), frontEnd_);
   }
 
   std::vector<std::string> FilesLeft() const {

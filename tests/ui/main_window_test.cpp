@@ -37,7 +37,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(problem.Feed[sp::H2S], 212.3535);
     QCOMPARE(problem.Feed[sp::O2], 47.6518);
     QCOMPARE(problem.SpecifiedPressure, 1.0);
-    QCOMPARE(problem.SpecifiedTemperature, 1000.0);
+    QCOMPARE(problem.SpecifiedTemperature, 1273.15);  // K: the field's 1000 °C
     for (int slot = 1; slot <= kRestrictionCount; ++slot) QCOMPARE(problem.Restrictions[slot], 0.0);
     QVERIFY(Main().RichEdit1->toPlainText().isEmpty());
     QVERIFY(Main().Editor() != nullptr);

@@ -28,7 +28,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;  // keys in the documented order
 
-// The text the run parses as a field: every digit a double needs to come back unchanged.
+// Every digit a double needs to come back unchanged.
 std::string FieldText(double value) {
   char buffer[40];
   std::snprintf(buffer, sizeof buffer, "%.17g", value);
@@ -152,7 +152,7 @@ fs::path FindDataBank(const std::optional<fs::path>& requested, const fs::path& 
 }
 
 void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err) {
-  const Problem problem =
+  ProblemState problem =
       request.ProblemFile ? ReadProblemFile(*request.ProblemFile) : DefaultProblem();
 
   std::error_code error;
@@ -167,14 +167,8 @@ void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& er
   options.WorkDir = request.WorkDir;
   options.BankPath = FindDataBank(request.BankFile, request.WorkDir, request.InstalledBank);
 
-  ProblemState state;
-  state.SetDefaults();
-  state.Feed = problem.Feed;
-  state.Restrictions = problem.Restrictions;
   CliFrontEnd frontEnd(err, request);
-  const RunResults results =
-      CalculationRun(state, options)
-          .Execute(FieldText(problem.PressureAtm), FieldText(problem.TemperatureC), frontEnd);
+  const RunResults results = CalculationRun(problem, options).Execute(InputsOf(problem), frontEnd);
   switch (request.Format) {
     case ReportFormat::Text:
       out << ToUtf8Lines(frontEnd.Report());
@@ -183,14 +177,14 @@ void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& er
       out << frontEnd.Report();
       break;
     case ReportFormat::Json:
-      out << ReportJson(results, state).dump(2) << '\n';
+      out << ReportJson(results, problem).dump(2) << '\n';
       break;
   }
 }
 
 void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& /*err*/) {
-  const Problem problem = ReadProblemFile(request.ProblemFile);
-  const double pressureAtm = request.PressureAtm.value_or(problem.PressureAtm);
+  const ProblemState problem = ReadProblemFile(request.ProblemFile);
+  const double pressureAtm = request.PressureAtm.value_or(problem.SpecifiedPressure);
   if (!std::isfinite(pressureAtm) || pressureAtm <= 0.0)
     throw BadInput("--pressure-atm must be a number above 0, not " + FieldText(pressureAtm));
   if (!std::isfinite(request.TemperatureK))

@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "model/errors.hpp"
-#include "model/problem_state.hpp"
 #include "model/trace_log.hpp"
+#include "run/report_writer.hpp"
 
 namespace tav::cli {
 namespace {
@@ -100,31 +100,26 @@ std::string NameList(bool restrictedOnly) {
 
 }  // namespace
 
-Problem DefaultProblem() {
-  ProblemState state;
-  state.SetDefaults();
-  Problem problem;
-  problem.PressureAtm = state.SpecifiedPressure;
-  problem.TemperatureC = state.SpecifiedTemperature;
-  problem.Feed = state.Feed;
-  problem.Restrictions = state.Restrictions;
+ProblemState DefaultProblem() {
+  ProblemState problem;
+  problem.SetDefaults();
   return problem;
 }
 
-Problem ParseProblem(std::string_view text, std::string_view source) {
+ProblemState ParseProblem(std::string_view text, std::string_view source) {
   const ProblemReader reader(source);
   const Json document = reader.Parse(text);
   if (!document.is_object())
     reader.Fail("the problem must be a JSON object, not " + ProblemReader::Describe(document));
 
-  Problem problem = DefaultProblem();
+  ProblemState problem = DefaultProblem();
   for (const auto& [key, value] : document.items()) {
     if (key == "pressure_atm") {
-      problem.PressureAtm = reader.Number(value, key);
-      if (problem.PressureAtm <= 0.0)
+      problem.SpecifiedPressure = reader.Number(value, key);
+      if (problem.SpecifiedPressure <= 0.0)
         reader.Fail("\"pressure_atm\" must be above 0, not " + value.dump());
     } else if (key == "temperature_C") {
-      problem.TemperatureC = reader.Number(value, key);
+      problem.SpecifiedTemperature = ToKelvin(reader.Number(value, key));
     } else if (key == "feed" || key == "restrictions") {
       const bool restrictions = key == "restrictions";
       if (!value.is_object())
@@ -155,7 +150,7 @@ Problem ParseProblem(std::string_view text, std::string_view source) {
   return problem;
 }
 
-Problem ReadProblemFile(const std::filesystem::path& path) {
+ProblemState ReadProblemFile(const std::filesystem::path& path) {
   std::string text;
   try {
     text = ReadFileBytes(path);

@@ -9,26 +9,20 @@
 #include <filesystem>
 #include <string_view>
 
-#include "model/catalogue.hpp"
+#include "model/problem_state.hpp"
 
 namespace tav::cli {
 
-struct Problem {
-  double PressureAtm = 1.0;
-  double TemperatureC = 1000.0;
-  Composition Feed{};
-  RestrictionAmounts Restrictions{};
-};
-
 // The default problem of the program.
-Problem DefaultProblem();
+ProblemState DefaultProblem();
 
-// Reads and checks a problem file. Raises BadInput naming the file and the key or value at fault:
+// Reads and checks a problem file into the problem both front ends share ("temperature_C" becomes
+// the problem's temperature in K). Raises BadInput naming the file and the key or value at fault:
 // not JSON, not an object, an unknown or repeated key or species, a value that is not a finite
 // number, a pressure that is not above 0, a negative feed amount.
-Problem ReadProblemFile(const std::filesystem::path& path);
+ProblemState ReadProblemFile(const std::filesystem::path& path);
 
 // The same checks on a text already read; `source` names it in messages.
-Problem ParseProblem(std::string_view text, std::string_view source);
+ProblemState ParseProblem(std::string_view text, std::string_view source);
 
 }  // namespace tav::cli
