@@ -1,6 +1,7 @@
 #pragma once
-// The restricted equilibrium solver (element potentials, damped Newton), the standard Gibbs
-// energies at temperature, and the sulfur conversion built on it.
+// Public header of the equilibrium folder. The restricted equilibrium solver (element potentials,
+// damped Newton), the standard Gibbs energies at temperature, and the sulfur conversion built on
+// it.
 
 #include <cstdint>
 

@@ -14,6 +14,7 @@ struct ClausReaction {
   int Product;                     // species index of the sulfur formed
   double ProductPerSulfurDioxide;  // moles of product per mole of SO2 consumed
 };
+
 constexpr ClausReaction kClausS2{ClausForm::S2, sp::S2, 1.5};
 constexpr ClausReaction kClausS8{ClausForm::S8, sp::S8, 0.375};
 
@@ -66,40 +67,40 @@ double ClausExtent(const ClausReaction& reaction, const ClausInput& a, double k,
   return 0.0;
 }
 
+// The extent for either form, from the Gibbs energies at temperatureK already in `state`; writes
+// H2S, SO2, the product and H2O of `estimated`.
+void EstimateClausExtent(const ClausReaction& reaction, EquilibriumState& state, double gasConstant,
+                         LineSink& messageLog, SpeciesAmounts amounts, SpeciesAmounts& estimated,
+                         double temperatureK, double pressureAtm) {
+  const int product = reaction.Product;
+  const double coefficient = reaction.ProductPerSulfurDioxide;
+  state.Temperature = temperatureK;
+  state.Pressure = pressureAtm;
+  const auto& g = state.StandardGibbs;
+  const double deltaG = (XReal(coefficient) * g[product] + XReal(2.0) * g[sp::H2O] -
+                         XReal(2.0) * g[sp::H2S] - g[sp::SO2])
+                            .ToDouble();
+  const double k = Exp(-XReal(deltaG) / (XReal(gasConstant) * temperatureK)).ToDouble();
+  const ClausInput a{amounts[sp::H2S], amounts[sp::SO2], amounts[sp::H2O], amounts[product]};
+  const double xi = ClausExtent(reaction, a, k, pressureAtm, messageLog);
+  estimated[sp::H2S] = (XReal(a.H2S) - XReal(2.0) * xi).ToDouble();
+  estimated[sp::SO2] = (XReal(a.SO2) - xi).ToDouble();
+  estimated[product] = (XReal(a.Product) + XReal(coefficient) * xi).ToDouble();
+  estimated[sp::H2O] = (XReal(a.H2O) + XReal(2.0) * xi).ToDouble();
+}
+
 }  // namespace
 
 void EquilibriumSolver::ClausExtentS2(SpeciesAmounts amounts, SpeciesAmounts& estimated,
                                       double temperatureK, double pressureAtm) {
-  state_.Temperature = temperatureK;
-  state_.Pressure = pressureAtm;
-  const auto& g = state_.StandardGibbs;
-  const double deltaG =
-      (XReal(1.5) * g[sp::S2] + XReal(2.0) * g[sp::H2O] - XReal(2.0) * g[sp::H2S] - g[sp::SO2])
-          .ToDouble();
-  const double k = Exp(-XReal(deltaG) / (XReal(bank_.GasConstant) * temperatureK)).ToDouble();
-  const ClausInput a{amounts[sp::H2S], amounts[sp::SO2], amounts[sp::H2O], amounts[sp::S2]};
-  const double xi = ClausExtent(kClausS2, a, k, pressureAtm, traces_.Messages);
-  estimated[sp::H2S] = (XReal(a.H2S) - XReal(2.0) * xi).ToDouble();
-  estimated[sp::SO2] = (XReal(a.SO2) - xi).ToDouble();
-  estimated[sp::S2] = (XReal(a.Product) + XReal(1.5) * xi).ToDouble();
-  estimated[sp::H2O] = (XReal(a.H2O) + XReal(2.0) * xi).ToDouble();
+  EstimateClausExtent(kClausS2, state_, bank_.GasConstant, traces_.Messages, amounts, estimated,
+                      temperatureK, pressureAtm);
 }
 
 void EquilibriumSolver::ClausExtentS8(SpeciesAmounts amounts, SpeciesAmounts& estimated,
                                       double temperatureK, double pressureAtm) {
-  state_.Temperature = temperatureK;
-  state_.Pressure = pressureAtm;
-  const auto& g = state_.StandardGibbs;
-  const double deltaG =
-      (XReal(0.375) * g[sp::S8] + XReal(2.0) * g[sp::H2O] - XReal(2.0) * g[sp::H2S] - g[sp::SO2])
-          .ToDouble();
-  const double k = Exp(-XReal(deltaG) / (XReal(bank_.GasConstant) * temperatureK)).ToDouble();
-  const ClausInput a{amounts[sp::H2S], amounts[sp::SO2], amounts[sp::H2O], amounts[sp::S8]};
-  const double xi = ClausExtent(kClausS8, a, k, pressureAtm, traces_.Messages);
-  estimated[sp::H2S] = (XReal(a.H2S) - XReal(2.0) * xi).ToDouble();
-  estimated[sp::SO2] = (XReal(a.SO2) - xi).ToDouble();
-  estimated[sp::S8] = (XReal(a.Product) + XReal(0.375) * xi).ToDouble();
-  estimated[sp::H2O] = (XReal(a.H2O) + XReal(2.0) * xi).ToDouble();
+  EstimateClausExtent(kClausS8, state_, bank_.GasConstant, traces_.Messages, amounts, estimated,
+                      temperatureK, pressureAtm);
 }
 
 void EquilibriumSolver::RedistributeSulfur(SulfurVector sulfur, SulfurVector& split,

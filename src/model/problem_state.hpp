@@ -1,4 +1,5 @@
 #pragma once
+// The problem a calculation starts from and the figures it leaves.
 
 #include "model/catalogue.hpp"
 

@@ -90,4 +90,13 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string Windows1252LinesToUtf8(std::string_view bytes) {
+  const std::string utf8 = Windows1252ToUtf8(bytes);
+  std::string text;
+  text.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i)
+    if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')) text += utf8[i];
+  return text;
+}
+
 }  // namespace tav

@@ -84,6 +84,7 @@ std::string_view ErrorMessage(ErrorEntry entry) {
     case ErrorEntry::EquilibriumNotSolved:
       return "El equilibrio químico no se resolvió.";
     case ErrorEntry::MinimumNotFound:
+      // "No de ha" as the program has always written it; kept on purpose.
       return "No de ha calculado la temperatura mínima.";
   }
   return "";

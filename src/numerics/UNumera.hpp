@@ -1,6 +1,6 @@
 #pragma once
-// Numerical methods: signed power, nearest-point Lagrange interpolation and the dense linear
-// solver with complete pivoting.
+// Public header of the numerics folder. Numerical methods: signed power, nearest-point Lagrange
+// interpolation and the dense linear solver with complete pivoting.
 
 #include <cstdint>
 

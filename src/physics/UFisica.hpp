@@ -1,5 +1,5 @@
 #pragma once
-// Hydrocarbon combustion and the sulfur dew point.
+// Public header of the physics folder. Hydrocarbon combustion and the sulfur dew point.
 
 #include <cstdint>
 

@@ -42,6 +42,7 @@ void WriteReportHead(LineSink& report, const ProblemState& problem, const Report
   report.WriteLine(
       Labelled(" T especificada     = ", ToCelsius(problem.SpecifiedTemperature), " C"));
   report.WriteLine(Labelled(" T rocio al inicio  = ", ToCelsius(dew.FeedK), " C"));
+  // "minino" as the report has always read; kept on purpose.
   report.WriteLine(Labelled(" T rocio en minino  = ", ToCelsius(dew.MinimumK), " C"));
   report.WriteLine(Labelled(" T rocio al final   = ", ToCelsius(dew.FinalK), " C"));
   report.WriteLine("");

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 #include <array>
 #include <string>
@@ -156,14 +155,7 @@ bool TForm2::event(QEvent* event) {
 void TForm2::showEvent(QShowEvent* event) {
   // Centred on the screen at every showing, not only the first; a restore by the window system
   // leaves it where it was.
-  if (!event->spontaneous()) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
-    }
-  }
+  if (!event->spontaneous()) CentreOnScreen(*this);
   QWidget::showEvent(event);
 }
 

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include <string>
 
@@ -182,8 +181,7 @@ void TForm1::ShowSolveFailure(std::string_view message) {
 }
 
 void TForm1::ShowReport(std::string_view reportBytes) {
-  QString text = Utf8(Windows1252ToUtf8(reportBytes));
-  text.replace("\r\n", "\n");
+  QString text = Utf8(Windows1252LinesToUtf8(reportBytes));
   if (text.endsWith('\n')) text.chop(1);  // the last line's end opens no further line
   RichEdit1->setPlainText(text);
 }
@@ -203,11 +201,7 @@ void TForm1::OnFocusChanged(QWidget* old, QWidget* now) {
 void TForm1::showEvent(QShowEvent* event) {
   if (!placed_) {
     placed_ = true;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
   }
   QWidget::showEvent(event);
 }

@@ -1,9 +1,12 @@
 #include "ui/look.hpp"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <functional>
@@ -189,6 +192,14 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRe
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->resize(std::max(box.width(), label->sizeHint().width()), box.height());
   return label;
+}
+
+void CentreOnScreen(QWidget& window) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  QRect frame = window.frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  window.move(frame.topLeft());
 }
 
 }  // namespace tav

@@ -32,6 +32,9 @@ QString Utf8(std::string_view text);
 // runs wider than the design.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect box);
 
+// Moves a top-level window so that its frame is centred on the primary screen's free area.
+void CentreOnScreen(QWidget& window);
+
 // The program's icon (a furnace flame over a drop of liquid sulfur), in several sizes.
 QIcon ProgramIcon();
 

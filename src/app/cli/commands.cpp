@@ -41,16 +41,6 @@ std::string Readable(double value) {
   return buffer;
 }
 
-// Windows-1252 with CR LF, as the run's files are, to UTF-8 with LF.
-std::string ToUtf8Lines(std::string_view bytes) {
-  const std::string utf8 = Windows1252ToUtf8(bytes);
-  std::string text;
-  text.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size(); ++i)
-    if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')) text += utf8[i];
-  return text;
-}
-
 void WriteText(const fs::path& path, const std::string& text) {
   errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -70,8 +60,8 @@ class CliFrontEnd final : public RunFrontEnd {
   void ShowReport(std::string_view bytes) override { report_ = bytes; }
   void TraceFilesClosed(const fs::path& viewerLog, const fs::path& messageLog) override {
     if (!request_.KeepTraces) return;
-    WriteText(request_.WorkDir / "visor.txt", ToUtf8Lines(ReadFileBytes(viewerLog)));
-    WriteText(request_.WorkDir / "mensajes.txt", ToUtf8Lines(ReadFileBytes(messageLog)));
+    WriteText(request_.WorkDir / "visor.txt", Windows1252LinesToUtf8(ReadFileBytes(viewerLog)));
+    WriteText(request_.WorkDir / "mensajes.txt", Windows1252LinesToUtf8(ReadFileBytes(messageLog)));
   }
   const std::string& Report() const { return report_; }
 
@@ -171,7 +161,7 @@ void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& er
   const RunResults results = CalculationRun(problem, options).Execute(InputsOf(problem), frontEnd);
   switch (request.Format) {
     case ReportFormat::Text:
-      out << ToUtf8Lines(frontEnd.Report());
+      out << Windows1252LinesToUtf8(frontEnd.Report());
       break;
     case ReportFormat::Raw:
       out << frontEnd.Report();
