@@ -37,11 +37,9 @@ TEST(CompletePivoting, TakesThePivotFromAnyColumnOfTheRemainingBlock) {
         matrix[static_cast<int>(i) + 1][static_cast<int>(j) + 1] = c.rows[i][j];
     SolutionVector solution;
     solution.Fill(0.0);
-    int32_t status = -1;
-    MemorySink log;
-    SolveLinearSystem(static_cast<int32_t>(c.rows.size()), matrix, solution, status, log);
-    ASSERT_EQ(status, 0) << "called singular";
-    EXPECT_TRUE(log.Lines().empty());
+    const LinearStatus status =
+        SolveLinearSystem(static_cast<int32_t>(c.rows.size()), matrix, solution);
+    ASSERT_EQ(status, LinearStatus::Solved) << "called singular";
     for (std::size_t i = 0; i < c.expected.size(); ++i)
       EXPECT_NEAR(solution[static_cast<int>(i) + 1], c.expected[i], 1e-12 * c.expected[i])
           << "unknown " << i + 1;
