@@ -4,6 +4,7 @@
 // it.
 
 #include <cstdint>
+#include <string_view>
 
 #include "equilibrium/equilibrium_state.hpp"
 #include "model/catalogue.hpp"
@@ -55,6 +56,19 @@ class EquilibriumSolver {
   // Newton passes of the last iteration (converged or not).
   int32_t PassCount() const { return passCount_; }
 
+  // The second method, tried when the damped iteration gives no answer: the Gibbs minimum of the
+  // 14 species with the same held amounts, Gibbs energies and pressure. On success the working
+  // record holds the final amounts and the constraint rows they meet; `burnt` is the feed after
+  // hydrocarbon combustion. Fails for a feed with nothing in it, a held amount that is negative
+  // or more than the elements allow, and a pressure that is not positive.
+  bool AnswerBySecondMethod(const Composition& burnt);
+  // The viewer-log line of a solve the second method answered.
+  void TraceSecondMethod();
+  static constexpr std::string_view kSecondMethodTrace =
+      " Segundo método (Newton con búsqueda lineal) : Iteraciones : ";
+  // Iterations of the second method in the last solve; 0 when it was not needed.
+  int32_t SecondMethodIterations() const { return secondMethodIterations_; }
+
  private:
   // Values that stay the same in every Newton pass of one iteration.
   struct PassConstants;
@@ -67,6 +81,7 @@ class EquilibriumSolver {
   TraceFiles traces_;
   EquilibriumState state_{};
   int32_t passCount_ = 0;
+  int32_t secondMethodIterations_ = 0;
 };
 
 // Share of the sulfur present as S2, S6 and S8: E / (E + H2S + SO2 + COS + CS2), with

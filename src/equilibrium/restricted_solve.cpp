@@ -42,6 +42,7 @@ void EquilibriumSolver::SolveRestrictedEquilibrium(Composition feed, Composition
                                                    int32_t& status, double& totalGibbs) {
   EquilibriumState& s = state_;
   passCount_ = 0;
+  secondMethodIterations_ = 0;
   // Written as a negated range test so that a temperature that is not a number fails too.
   if (!(temperatureK >= kLowestTemperatureK && temperatureK <= kHighestTemperatureK)) {
     WriteErrorEntry(traces_.Messages, ErrorEntry::TemperatureOutOfRange);
@@ -74,19 +75,30 @@ void EquilibriumSolver::SolveRestrictedEquilibrium(Composition feed, Composition
   ComputeStandardGibbs();
 
   InitializeMultipliers();
-  if (s.SolveStatus == -1) {
-    WriteErrorEntry(traces_.Messages, ErrorEntry::EquilibriumNotSolved);
-    status = -1;
-    return;
+  bool answered = s.SolveStatus != -1;
+  if (answered) {
+    IterateElementPotentials();
+    answered = s.SolveStatus != -1;
   }
-  IterateElementPotentials();
-  if (s.SolveStatus == -1) {
-    WriteErrorEntry(traces_.Messages, ErrorEntry::EquilibriumNotSolved);
-    status = -1;
-    return;
+  try {
+    if (answered) {
+      ComputeFinalMoles();
+      answered = HoldsItsConstraints(s);
+    }
+  } catch (const NumericFailure&) {
+    answered = false;
   }
-  ComputeFinalMoles();
-  if (!HoldsItsConstraints(s)) {
+  // Only where the damped iteration gave no answer; its own entries stay in the message log.
+  if (!answered) {
+    try {
+      answered = AnswerBySecondMethod(result) && HoldsItsConstraints(s);
+    } catch (const NumericFailure&) {
+      answered = false;
+    }
+    if (answered) TraceSecondMethod();
+  }
+  if (!answered) {
+    s.SolveStatus = -1;
     WriteErrorEntry(traces_.Messages, ErrorEntry::EquilibriumNotSolved);
     status = -1;
     return;

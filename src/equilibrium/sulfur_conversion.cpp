@@ -75,7 +75,15 @@ void FindMinimumConversionTemperature(EquilibriumSolver& solver, Composition fee
     return ConversionSlope(solver, feed, result, temperatureK, pressureAtm, searchStatus,
                            solveCount);
   };
-  SearchZeroSlope(slopeAt, minimumTemperatureK, status, solver.Traces());
+  // Equal successive slopes (two failed slope evaluations in a row, as for a feed whose every
+  // solve fails) and a gas without sulfur leave the secant nothing to divide by: the search
+  // has failed, and the run goes on to report it.
+  try {
+    SearchZeroSlope(slopeAt, minimumTemperatureK, status, solver.Traces());
+  } catch (const NumericFailure&) {
+    WriteErrorEntry(solver.Traces().Messages, ErrorEntry::MinimumNotFound);
+    status = -1;
+  }
 }
 
 }  // namespace tav

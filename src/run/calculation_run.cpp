@@ -175,10 +175,14 @@ RunResults CalculationRun::Execute(const RunInputs& inputs, RunFrontEnd& frontEn
     double tableK = kFirstTableK;
     for (ConversionRow& row : results.ConversionTable) {
       double totalGibbs = 0.0;
-      const double conversion = Named("conversion table", [&] {
-        return SulfurConversion(solver, problem.Feed, problem.Restrictions, row.Status, tableK,
-                                pressureAtm, totalGibbs, &results.SolveCount);
-      });
+      // A gas without any sulfur has no conversion: that row has failed.
+      double conversion = 0.0;
+      try {
+        conversion = SulfurConversion(solver, problem.Feed, problem.Restrictions, row.Status,
+                                      tableK, pressureAtm, totalGibbs, &results.SolveCount);
+      } catch (const NumericFailure&) {
+        row.Status = -1;
+      }
       report.WriteLine(ConversionLine(tableK, pressureAtm, conversion));
       row.TemperatureC = ToCelsius(tableK);
       row.PressureAtm = pressureAtm;

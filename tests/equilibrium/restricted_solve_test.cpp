@@ -42,7 +42,8 @@ const Problem kProblems[] = {
     {"(d) with hydrocarbons", WithHydrocarbons()},
 };
 
-// Cases of the working range where the method as specified does not reach a result.
+// Cases of the working range where the damped iteration does not reach a result; the second
+// method answers them.
 struct KnownFailure {
   const char* Problem;
   double TemperatureK, PressureAtm;  // a pressure of 0 stands for every pressure
@@ -72,68 +73,6 @@ std::vector<double> WorkingTemperatures() {
   return t;
 }
 
-// Element totals of the result against those of the burnt input (amounts below 1e-8 cut), the
-// restricted amounts, and the equilibrium relations of reactions among the free species.
-void ExpectRestrictedEquilibrium(const SolverRig& rig, const Composition& feed,
-                                 const Composition& result, double t, double p,
-                                 const RestrictionAmounts& restrictions = {}) {
-  Composition input = BurntByHand(feed);
-  for (int i = 1; i <= 14; ++i)
-    if (input[i] < 1e-8) input[i] = 0.0;
-  const bool reduced = rig.solver.State().ReducedSystem;
-  if (reduced) input[sp::S2] = input[sp::S6] = input[sp::S8] = 0.0;  // no position carries them
-  for (Element e : {Element::H, Element::S, Element::O, Element::C, Element::N}) {
-    const double expected = ElementTotal(e, input);
-    EXPECT_NEAR(ElementTotal(e, result), expected, 1e-6 * std::max(expected, 1e-3))
-        << "element " << static_cast<int>(e);
-  }
-  bool restricted[15] = {};
-  for (int k = 1; k <= 5; ++k) {
-    if (restrictions[k] == 0.0) continue;
-    const int species = RestrictedSpecies[k];
-    restricted[species] = true;
-    EXPECT_NEAR(result[species], restrictions[k], 1e-6 * std::fabs(restrictions[k]))
-        << SpeciesNames[species];
-  }
-
-  // sum nu_i (ln x_i + ln P + G_i / RT) = 0 for each reaction, x_i = n_i / total.
-  struct Reaction {
-    const char* Name;
-    std::vector<std::pair<int, double>> Nu;
-  };
-  const Reaction reactions[] = {
-      {"2 H2S + SO2 = 1.5 S2 + 2 H2O", {{sp::H2S, -2}, {sp::SO2, -1}, {sp::S2, 1.5}, {sp::H2O, 2}}},
-      {"S8 = 4 S2", {{sp::S8, -1}, {sp::S2, 4}}},
-      {"S6 = 3 S2", {{sp::S6, -1}, {sp::S2, 3}}},
-      {"H2O + CO = H2 + CO2", {{sp::H2O, -1}, {sp::CO, -1}, {sp::H2, 1}, {sp::CO2, 1}}},
-      {"H2S = H2 + 0.5 S2", {{sp::H2S, -1}, {sp::H2, 1}, {sp::S2, 0.5}}},
-      {"COS + H2O = CO2 + H2S", {{sp::COS, -1}, {sp::H2O, -1}, {sp::CO2, 1}, {sp::H2S, 1}}},
-      {"CS2 + 2 H2O = CO2 + 2 H2S", {{sp::CS2, -1}, {sp::H2O, -2}, {sp::CO2, 1}, {sp::H2S, 2}}},
-      {"2 NH3 = N2 + 3 H2", {{sp::NH3, -2}, {sp::N2, 1}, {sp::H2, 3}}},
-      {"2 H2 + O2 = 2 H2O", {{sp::H2, -2}, {sp::O2, -1}, {sp::H2O, 2}}},
-      {"2 CO + O2 = 2 CO2", {{sp::CO, -2}, {sp::O2, -1}, {sp::CO2, 2}}},
-      {"COS + 1.5 O2 = CO2 + SO2", {{sp::COS, -1}, {sp::O2, -1.5}, {sp::CO2, 1}, {sp::SO2, 1}}},
-  };
-  double total = 0.0;
-  for (int i = 1; i <= 14; ++i) total += result[i];
-  const auto& g = rig.solver.State().StandardGibbs;
-  const double rt = kGasConstant * t;
-  for (const Reaction& r : reactions) {
-    bool usable = true;
-    double affinity = 0.0;
-    for (const auto& [species, nu] : r.Nu) {
-      // The inert N2 of the oxygen-excess system is not in equilibrium with anything.
-      if (restricted[species] || !(result[species] > 0.0) || (reduced && species == sp::N2))
-        usable = false;
-      if (usable)
-        affinity += nu * (std::log(result[species] / total) + std::log(p) + g[species] / rt);
-    }
-    if (usable) {
-      EXPECT_NEAR(affinity, 0.0, 1e-6) << r.Name;
-    }
-  }
-}
-
 TEST(RestrictedSolve, WorkingRangeConservesElementsAndReachesEquilibrium) {
   SolverRig rig;
   int worst = 0;
@@ -143,14 +82,8 @@ TEST(RestrictedSolve, WorkingRangeConservesElementsAndReachesEquilibrium) {
         SCOPED_TRACE(::testing::Message() << problem.Name << " at " << t << " K, " << p << " atm");
         rig.messages.Clear();
         const auto o = rig.Solve(problem.Feed, t, p);
-        if (KnownToFail(problem.Name, t, p)) {
-          EXPECT_EQ(o.status, -1);
-          EXPECT_EQ(rig.messages.Lines(),
-                    (std::vector<std::string>{"*****Error",
-                                              "     El equilibrio químico no se resolvió."}));
-          continue;
-        }
         ASSERT_EQ(o.status, 1);
+        EXPECT_EQ(rig.solver.SecondMethodIterations() > 0, KnownToFail(problem.Name, t, p));
         EXPECT_TRUE(rig.messages.Lines().empty());
         if (std::string_view(problem.Name) == "default") {
           EXPECT_LE(o.passes, 50);
@@ -210,10 +143,10 @@ TEST(RestrictedSolve, RestrictionsThatCannotBeHeldFail) {
        {0, 0, -0.5, 0, 0},
        {"*****Error.", "     Se ha encontrado una matriz singular.", "*****Error",
         "     El equilibrio químico no se resolvió."}},
-      // H2S has no position in the oxygen-excess system.
-      {"H2S with oxygen excess",
-       kProblems[3].Feed,
-       {0, 0, 0, 0, 1.0},
+      // More carbon held as CO than the feed holds.
+      {"CO beyond the carbon",
+       DefaultFeed(),
+       {0, 0, 0, 50.0, 0},
        {"*****Error", "     El equilibrio químico no se resolvió."}},
   };
   for (const Case& c : cases) {
@@ -227,6 +160,17 @@ TEST(RestrictedSolve, RestrictionsThatCannotBeHeldFail) {
     EXPECT_EQ(rig.messages.Lines(), c.Messages);
     EXPECT_EQ(o.result, BurntByHand(c.Feed));
   }
+}
+
+TEST(RestrictedSolve, H2SHeldInOxygenExcessIsAnsweredByTheSecondMethod) {
+  // H2S has no position in the oxygen-excess system; the full system holds it.
+  SolverRig rig;
+  RestrictionAmounts r{};
+  r[5] = 1.0;
+  const auto o = rig.Solve(kProblems[3].Feed, 1273.15, 1.0, r);
+  ASSERT_EQ(o.status, 1);
+  EXPECT_GT(rig.solver.SecondMethodIterations(), 0);
+  ExpectRestrictedEquilibrium(rig, kProblems[3].Feed, o.result, 1273.15, 1.0, r, 1e-10, 1e-9);
 }
 
 TEST(RestrictedSolve, FurnaceGasIsPhysicallySound) {
@@ -298,10 +242,6 @@ TEST(RestrictedSolve, TemperatureRange) {
 TEST(RestrictedSolve, FailureTable) {
   Composition shortOfOxygen = DefaultFeed();
   shortOfOxygen[15] = 100.0;  // CH4 needs 200 mol O2
-  const Composition noCarbon =
-      Feed({{sp::H2S, 10}, {sp::SO2, 3}, {sp::O2, 2}, {sp::H2O, 5}, {sp::N2, 20}});
-  Composition noNitrogen = Feed({{sp::H2S, 10}, {sp::SO2, 3}, {sp::O2, 5}});
-  noNitrogen[15] = 1.0;  // burns to the CO2 the basis needs
   // NH3 with O2 that barely covers the H2S: the oxygen-excess branch, O2 negative after the burn.
   const Composition ammoniaLimit =
       Feed({{sp::H2S, 20}, {sp::NH3, 20}, {sp::O2, 30}, {sp::CO2, 3}, {sp::N2, 100}});
@@ -321,13 +261,6 @@ TEST(RestrictedSolve, FailureTable) {
        1.0,
        {"*****Error", "     El oxígeno es insuficiente para oxidar a los hidrocarburos."},
        shortOfOxygen},
-      {"no CO2: start multipliers", noCarbon, 1273.15, 1.0, {"*****Error", solveEntry}, noCarbon},
-      {"no N2 after burning",
-       noNitrogen,
-       1273.15,
-       1.0,
-       {"*****Error", solveEntry},
-       BurntByHand(noNitrogen)},
       {"pressure 0", DefaultFeed(), 1273.15, 0.0, {"*****Error", solveEntry}, DefaultFeed()},
       // With a negative pressure the S8 estimate's secant wanders (its pressure factor changes
       // sign) and says so; the split's ln P then fails.
@@ -338,13 +271,6 @@ TEST(RestrictedSolve, FailureTable) {
        {"*****Error.", "     Los valores iniciales no se han podido estimar.", "*****Error",
         solveEntry},
        DefaultFeed()},
-      {"iteration limit",
-       ammoniaLimit,
-       348.15,
-       1.0,
-       {"*****Error.", "     Se sobrepasó el número máximo de iteraciones.", "*****Error",
-        solveEntry},
-       ammoniaLimit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -364,37 +290,76 @@ TEST(RestrictedSolve, FailureTable) {
   }
   // The ammonia limit takes the oxygen-excess branch with negative O2 after the burn.
   SolverRig rig;
-  rig.Solve(ammoniaLimit, 1273.15);
+  rig.solver.State().SolveStatus = 1;
+  rig.PrepareStart(ammoniaLimit, 1273.15);
+  rig.solver.InitializeMultipliers();
   EXPECT_TRUE(rig.solver.State().ReducedSystem);
   EXPECT_LT(rig.solver.State().InputAmounts[sp::O2], 0.0);
+}
+
+// Where the damped iteration fails for a feed that has an equilibrium, the second method answers;
+// the iteration's own entries stay in the message log, and the viewer log says which method
+// answered.
+TEST(RestrictedSolve, FeedsTheDampedIterationCannotSolveAreAnswered) {
+  const Composition noCarbon =
+      Feed({{sp::H2S, 10}, {sp::SO2, 3}, {sp::O2, 2}, {sp::H2O, 5}, {sp::N2, 20}});
+  Composition noNitrogen = Feed({{sp::H2S, 10}, {sp::SO2, 3}, {sp::O2, 5}});
+  noNitrogen[15] = 1.0;
+  const Composition ammoniaLimit =
+      Feed({{sp::H2S, 20}, {sp::NH3, 20}, {sp::O2, 30}, {sp::CO2, 3}, {sp::N2, 100}});
+  struct Case {
+    const char* Name;
+    Composition Feed;
+    double TemperatureK;
+    std::vector<std::string> Messages;
+  };
+  const Case cases[] = {
+      {"no CO2: start multipliers", noCarbon, 1273.15, {}},
+      {"no N2 after burning", noNitrogen, 1273.15, {}},
+      {"iteration limit",
+       ammoniaLimit,
+       348.15,
+       {"*****Error.", "     Se sobrepasó el número máximo de iteraciones."}},
+      {"negative O2 in the oxygen-excess system",
+       ammoniaLimit,
+       1273.15,
+       {"*****Error.", "     Se sobrepasó el número máximo de iteraciones."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SolverRig rig;
+    const auto o = rig.Solve(c.Feed, c.TemperatureK);
+    ASSERT_EQ(o.status, 1);
+    EXPECT_EQ(rig.messages.Lines(), c.Messages);
+    const int iterations = rig.solver.SecondMethodIterations();
+    EXPECT_GT(iterations, 0);
+    const auto& lines = rig.viewer.Lines();
+    ASSERT_GE(lines.size(), 19u);
+    EXPECT_EQ(lines[lines.size() - 19],
+              std::string(EquilibriumSolver::kSecondMethodTrace) + std::to_string(iterations));
+    ExpectRestrictedEquilibrium(rig, c.Feed, o.result, c.TemperatureK, 1.0, {}, 1e-10, 1e-9);
+  }
 }
 
 TEST(RestrictedSolve, AResultThatBreaksTheMassBalanceIsNotASolution) {
   // An empty field's 670106160 mol of SO2 next to 212 mol of H2S: the multiplier of the hydrogen
   // row grows huge, its relative change falls below the tolerance and the iteration stops while
-  // the sulfur and oxygen rows are still off by percents.
+  // the sulfur and oxygen rows are still off by percents. That result is not taken; the second
+  // method answers.
   Composition feed = DefaultFeed();
   feed[sp::SO2] = EmptyValue;
   for (double t : {928.0, 1273.15}) {
     SCOPED_TRACE(t);
     SolverRig rig;
-    Composition result{};
-    int32_t status = 0;
-    double gibbs = -1.0;
-    rig.solver.SolveRestrictedEquilibrium(feed, result, {}, t, 1.0, status, gibbs);
-    EXPECT_EQ(status, -1);
-    EXPECT_EQ(gibbs, -1.0);
-    EXPECT_EQ(result, feed);
-    EXPECT_EQ(
-        rig.messages.Lines(),
-        (std::vector<std::string>{"*****Error", "     El equilibrio químico no se resolvió."}));
+    const auto o = rig.Solve(feed, t);
+    ASSERT_EQ(o.status, 1);
+    EXPECT_TRUE(rig.messages.Lines().empty());
     const auto& lines = rig.viewer.Lines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind(" Iteraciones : ", 0), 0u);  // the iteration thought it done
-    const EquilibriumState& s = rig.solver.State();
-    double sulfur = 0.0;
-    for (int j = 1; j <= 14; ++j) sulfur += s.ExtendedMatrix[2][j] * s.FinalAmounts[j];
-    EXPECT_GT(std::fabs(sulfur - s.ElementTotals[2]), 1e-4 * s.ElementTotals[2]);
+    ASSERT_GE(lines.size(), 20u);
+    // The iteration thought it done; the check of its result turned it down.
+    EXPECT_EQ(lines[lines.size() - 20].rfind(" Iteraciones : ", 0), 0u);
+    EXPECT_EQ(lines[lines.size() - 19].rfind(EquilibriumSolver::kSecondMethodTrace, 0), 0u);
+    ExpectRestrictedEquilibrium(rig, feed, o.result, t, 1.0, {}, 1e-10, 1e-9);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "equilibrium/UEquil.hpp"
@@ -190,5 +192,73 @@ struct SolverRig {
     return o;
   }
 };
+
+// Element totals of the result against those of the burnt input (amounts below 1e-8 cut), the
+// restricted amounts, and the equilibrium relations of reactions among the free species.
+// Amounts below `smallest` are left out of the relations: a double that small has lost digits.
+inline void ExpectRestrictedEquilibrium(const SolverRig& rig, const Composition& feed,
+                                        const Composition& result, double t, double p,
+                                        const RestrictionAmounts& restrictions = {},
+                                        double elementTolerance = 1e-6,
+                                        double relationTolerance = 1e-6,
+                                        double smallest = 0.0) {
+  Composition input = BurntByHand(feed);
+  for (int i = 1; i <= 14; ++i)
+    if (input[i] < 1e-8) input[i] = 0.0;
+  const bool reduced = rig.solver.State().ReducedSystem;
+  if (reduced) input[sp::S2] = input[sp::S6] = input[sp::S8] = 0.0;  // no position carries them
+  for (Element e : {Element::H, Element::S, Element::O, Element::C, Element::N}) {
+    const double expected = ElementTotal(e, input);
+    EXPECT_NEAR(ElementTotal(e, result), expected,
+                elementTolerance * std::max(expected, 1e-3))
+        << "element " << static_cast<int>(e);
+  }
+  bool restricted[15] = {};
+  for (int k = 1; k <= 5; ++k) {
+    if (restrictions[k] == 0.0) continue;
+    const int species = RestrictedSpecies[k];
+    restricted[species] = true;
+    EXPECT_NEAR(result[species], restrictions[k], 1e-6 * std::fabs(restrictions[k]))
+        << SpeciesNames[species];
+  }
+
+  // sum nu_i (ln x_i + ln P + G_i / RT) = 0 for each reaction, x_i = n_i / total.
+  struct Reaction {
+    const char* Name;
+    std::vector<std::pair<int, double>> Nu;
+  };
+  const Reaction reactions[] = {
+      {"2 H2S + SO2 = 1.5 S2 + 2 H2O", {{sp::H2S, -2}, {sp::SO2, -1}, {sp::S2, 1.5}, {sp::H2O, 2}}},
+      {"S8 = 4 S2", {{sp::S8, -1}, {sp::S2, 4}}},
+      {"S6 = 3 S2", {{sp::S6, -1}, {sp::S2, 3}}},
+      {"H2O + CO = H2 + CO2", {{sp::H2O, -1}, {sp::CO, -1}, {sp::H2, 1}, {sp::CO2, 1}}},
+      {"H2S = H2 + 0.5 S2", {{sp::H2S, -1}, {sp::H2, 1}, {sp::S2, 0.5}}},
+      {"COS + H2O = CO2 + H2S", {{sp::COS, -1}, {sp::H2O, -1}, {sp::CO2, 1}, {sp::H2S, 1}}},
+      {"CS2 + 2 H2O = CO2 + 2 H2S", {{sp::CS2, -1}, {sp::H2O, -2}, {sp::CO2, 1}, {sp::H2S, 2}}},
+      {"2 NH3 = N2 + 3 H2", {{sp::NH3, -2}, {sp::N2, 1}, {sp::H2, 3}}},
+      {"2 H2 + O2 = 2 H2O", {{sp::H2, -2}, {sp::O2, -1}, {sp::H2O, 2}}},
+      {"2 CO + O2 = 2 CO2", {{sp::CO, -2}, {sp::O2, -1}, {sp::CO2, 2}}},
+      {"COS + 1.5 O2 = CO2 + SO2", {{sp::COS, -1}, {sp::O2, -1.5}, {sp::CO2, 1}, {sp::SO2, 1}}},
+  };
+  double total = 0.0;
+  for (int i = 1; i <= 14; ++i) total += result[i];
+  const auto& g = rig.solver.State().StandardGibbs;
+  const double rt = kGasConstant * t;
+  for (const Reaction& r : reactions) {
+    bool usable = true;
+    double affinity = 0.0;
+    for (const auto& [species, nu] : r.Nu) {
+      // The inert N2 of the oxygen-excess system is not in equilibrium with anything.
+      if (restricted[species] || !(result[species] > smallest) ||
+          (reduced && species == sp::N2))
+        usable = false;
+      if (usable)
+        affinity += nu * (std::log(result[species] / total) + std::log(p) + g[species] / rt);
+    }
+    if (usable) {
+      EXPECT_NEAR(affinity, 0.0, relationTolerance) << r.Name;
+    }
+  }
+}
 
 }  // namespace tav::testing
