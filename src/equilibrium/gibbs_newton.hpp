@@ -18,7 +18,7 @@ struct GibbsProblem {
   int32_t SpeciesCount = 0;
   int32_t ElementCount = 0;
   Matrix1<long double, kGibbsMaxElements, kGibbsMaxSpecies> Atoms{};  // [element][species]
-  Array1<long double, kGibbsMaxElements> Totals{};                     // all > 0
+  Array1<long double, kGibbsMaxElements> Totals{};                    // all > 0
   Array1<long double, kGibbsMaxSpecies> LogSigma{};  // -G / RT - ln P of each species
   long double HeldMoles = 0.0L;  // moles of the held species, which count in the total
 };
@@ -28,7 +28,7 @@ struct GibbsMinimum {
   int32_t Iterations = 0;
   Array1<long double, kGibbsMaxSpecies> Amounts{};  // moles of each free species
   long double TotalMoles = 0.0L;                    // free and held species together
-  long double ElementResidual = 0.0L;   // largest |sum_j a_kj n_j - b_k| / b_k
+  long double ElementResidual = 0.0L;               // largest |sum_j a_kj n_j - b_k| / b_k
   long double RelationResidual = 0.0L;  // largest |ln x_j + G_j / RT + ln P - sum_k a_kj pi_k|
 };
 

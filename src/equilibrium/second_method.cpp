@@ -4,8 +4,6 @@
 // H2S, NH3 and sulfur vapour it leaves out are negligible, and where it failed they may not be.
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "equilibrium/UEquil.hpp"
 #include "equilibrium/gibbs_newton.hpp"
@@ -92,7 +90,6 @@ bool EquilibriumSolver::AnswerBySecondMethod(const Composition& burnt) {
   if (problem.ElementCount > 0) {
     const GibbsMinimum minimum = MinimiseGibbs(problem);
     secondMethodIterations_ = minimum.Iterations;
-    if (std::getenv("H9DEBUG")) std::fprintf(stderr, "DBG conv %d it %d el %Lg rel %Lg m %d n %d\n", minimum.Converged, minimum.Iterations, minimum.ElementResidual, minimum.RelationResidual, problem.ElementCount, problem.SpeciesCount);
     if (!minimum.Converged || !(minimum.ElementResidual < kElementTolerance) ||
         !(minimum.RelationResidual < kRelationTolerance))
       return false;

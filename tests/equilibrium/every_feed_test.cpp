@@ -55,7 +55,11 @@ TEST(EveryFeed, FeedsWithAllFiveElementsKeepTheDampedIterationBitForBit) {
   const Composition feeds[] = {
       DefaultFeed(),
       Feed({{sp::H2S, 90}, {sp::CO2, 5}, {sp::H2O, 5}, {sp::O2, 30}, {sp::N2, 112.9}}),
-      Feed({{sp::H2S, 50}, {sp::NH3, 20}, {sp::H2O, 10}, {sp::CO2, 10}, {sp::O2, 45},
+      Feed({{sp::H2S, 50},
+            {sp::NH3, 20},
+            {sp::H2O, 10},
+            {sp::CO2, 10},
+            {sp::O2, 45},
             {sp::N2, 169.3}}),
       Feed({{sp::H2S, 20}, {sp::O2, 40}, {sp::CO2, 3}, {sp::H2O, 3}, {sp::N2, 150}}),
       WithFuelGas(),
@@ -95,9 +99,15 @@ struct FurnaceFeed {
 };
 
 Composition Hydrocarbons() {
-  Composition feed =
-      Feed({{sp::H2S, 80}, {sp::CO2, 5}, {sp::H2O, 5}, {15, 2}, {17, 1}, {19, 1}, {22, 0.5},
-            {23, 0.3}, {24, 0.2}});
+  Composition feed = Feed({{sp::H2S, 80},
+                           {sp::CO2, 5},
+                           {sp::H2O, 5},
+                           {15, 2},
+                           {17, 1},
+                           {19, 1},
+                           {22, 0.5},
+                           {23, 0.3},
+                           {24, 0.2}});
   feed[sp::O2] = 40.0 + OxygenDemand(feed);
   feed[sp::N2] = 3.76 * feed[sp::O2];
   return feed;
@@ -112,11 +122,10 @@ const FurnaceFeed kFurnaceFeeds[] = {
      Feed({{sp::H2S, 100}, {sp::CO2, 3}, {sp::H2O, 5}, {sp::O2, 50}, {sp::N2, 94}})},
     {"sour-water-stripper gas",
      Feed({{sp::H2S, 40}, {sp::NH3, 40}, {sp::H2O, 30}, {sp::O2, 50}, {sp::N2, 188}})},
-    {"lean acid gas", Feed({{sp::H2S, 15}, {sp::CO2, 80}, {sp::H2O, 5}, {sp::O2, 7.5},
-                            {sp::N2, 28.2}})},
+    {"lean acid gas",
+     Feed({{sp::H2S, 15}, {sp::CO2, 80}, {sp::H2O, 5}, {sp::O2, 7.5}, {sp::N2, 28.2}})},
     {"hydrocarbons to C5", Hydrocarbons()},
-    {"too much air",
-     Feed({{sp::H2S, 100}, {sp::CO2, 5}, {sp::O2, 75}, {sp::N2, 282}})},
+    {"too much air", Feed({{sp::H2S, 100}, {sp::CO2, 5}, {sp::O2, 75}, {sp::N2, 282}})},
     {"far too much air", Feed({{sp::H2S, 100}, {sp::CO2, 5}, {sp::O2, 175}, {sp::N2, 658}})},
 };
 
@@ -211,10 +220,10 @@ TEST(EveryFeed, RandomFurnaceFeedsAreAnswered) {
     if (feed[sp::O2] < OxygenDemand(feed)) {
       ++short_;
       EXPECT_EQ(o.status, -1);
-      EXPECT_EQ(rig.messages.Lines(),
-                (std::vector<std::string>{
-                    "*****Error",
-                    "     El oxígeno es insuficiente para oxidar a los hidrocarburos."}));
+      EXPECT_EQ(
+          rig.messages.Lines(),
+          (std::vector<std::string>{
+              "*****Error", "     El oxígeno es insuficiente para oxidar a los hidrocarburos."}));
       continue;
     }
     ASSERT_EQ(o.status, 1);

@@ -200,8 +200,7 @@ inline void ExpectRestrictedEquilibrium(const SolverRig& rig, const Composition&
                                         const Composition& result, double t, double p,
                                         const RestrictionAmounts& restrictions = {},
                                         double elementTolerance = 1e-6,
-                                        double relationTolerance = 1e-6,
-                                        double smallest = 0.0) {
+                                        double relationTolerance = 1e-6, double smallest = 0.0) {
   Composition input = BurntByHand(feed);
   for (int i = 1; i <= 14; ++i)
     if (input[i] < 1e-8) input[i] = 0.0;
@@ -209,8 +208,7 @@ inline void ExpectRestrictedEquilibrium(const SolverRig& rig, const Composition&
   if (reduced) input[sp::S2] = input[sp::S6] = input[sp::S8] = 0.0;  // no position carries them
   for (Element e : {Element::H, Element::S, Element::O, Element::C, Element::N}) {
     const double expected = ElementTotal(e, input);
-    EXPECT_NEAR(ElementTotal(e, result), expected,
-                elementTolerance * std::max(expected, 1e-3))
+    EXPECT_NEAR(ElementTotal(e, result), expected, elementTolerance * std::max(expected, 1e-3))
         << "element " << static_cast<int>(e);
   }
   bool restricted[15] = {};
@@ -249,8 +247,7 @@ inline void ExpectRestrictedEquilibrium(const SolverRig& rig, const Composition&
     double affinity = 0.0;
     for (const auto& [species, nu] : r.Nu) {
       // The inert N2 of the oxygen-excess system is not in equilibrium with anything.
-      if (restricted[species] || !(result[species] > smallest) ||
-          (reduced && species == sp::N2))
+      if (restricted[species] || !(result[species] > smallest) || (reduced && species == sp::N2))
         usable = false;
       if (usable)
         affinity += nu * (std::log(result[species] / total) + std::log(p) + g[species] / rt);

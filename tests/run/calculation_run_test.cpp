@@ -338,6 +338,60 @@ TEST_F(RunTest, AFailedRunLeavesItsFilesAndTheNextRunSucceeds) {
   }
 }
 
+// Feeds a Claus engineer tries first: every solve of the run answers and the report is whole.
+// Feeds with no answer: each failed solve is a failure of its own step (status -1), and the
+// report is still written.
+TEST_F(RunTest, EveryFeedGivesTheWholeReport) {
+  auto feed = [](std::initializer_list<std::pair<int, double>> amounts) {
+    Composition c{};
+    for (const auto& [species, amount] : amounts) c[species] = amount;
+    return c;
+  };
+  Composition shortOfOxygen = DefaultFeed();
+  shortOfOxygen[15] = 100.0;  // CH4 needs 200 mol O2
+  struct Case {
+    const char* Name;
+    Composition Feed;
+    const char* Pressure;
+    const char* Temperature;
+    bool Answers;
+  };
+  const Case cases[] = {
+      {"acid gas with air, no carbon", feed({{sp::H2S, 100}, {sp::O2, 50}, {sp::N2, 188}}),
+       "     1.0000", "  1100.0000", true},
+      {"oxygen-blown, no nitrogen", feed({{sp::H2S, 90}, {sp::CO2, 5}, {sp::H2O, 5}, {sp::O2, 45}}),
+       "     1.6000", "  1100.0000", true},
+      {"too much air", feed({{sp::H2S, 100}, {sp::CO2, 5}, {sp::O2, 75}, {sp::N2, 282}}),
+       "     1.0000", "  1100.0000", true},
+      {"oxygen short of the hydrocarbons", shortOfOxygen, "     1.0000", "  1000.0000", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    problem_.Feed = c.Feed;
+    const RunResults results = Run(c.Pressure, c.Temperature);
+    ASSERT_EQ(ReportLines(frontEnd_.report).size(), 83u);
+    EXPECT_TRUE(FilesLeft().empty());
+    const int32_t expected = c.Answers ? 1 : -1;
+    EXPECT_EQ(results.FinalStatus, expected);
+    EXPECT_EQ(results.MinimumSearchStatus, expected);
+    for (const ConversionRow& row : results.ConversionTable) {
+      EXPECT_EQ(row.Status, expected) << row.TemperatureC;
+      EXPECT_TRUE(std::isfinite(row.ConversionPercent));
+    }
+    if (c.Answers) {
+      EXPECT_EQ(frontEnd_.events.front(), "report");
+      // The solve at the specified conditions holds the elements of the feed.
+      const auto in = ElementTotals(c.Feed);
+      const auto out = ElementTotals(problem_.FinalComposition);
+      for (std::size_t e = 0; e < 5; ++e) EXPECT_NEAR(out[e], in[e], 1e-9 * (in[e] + 1));
+    } else {
+      EXPECT_EQ(frontEnd_.events.front(),
+                "failure: No se resolvió la minimización de la energía libre de Gibbs.");
+      EXPECT_NE(frontEnd_.messagesAtClose.find("El ox\xEDgeno es insuficiente"), std::string::npos);
+    }
+  }
+}
+
 // Furnace feeds at random: a run either completes with a full report and leaves no file, or stops
 // on a numeric failure that names its step; it never changes the feed or the restrictions, and
 // the run after a failure works.
