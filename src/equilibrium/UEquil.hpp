@@ -76,12 +76,22 @@ class EquilibriumSolver {
   void UpdateElementPotentials();
   // The whole Jacobian into AugmentedMatrix: each entry equal to JacobianEntry(i, k), bit for bit.
   void FillJacobian(const PassConstants& constants);
+  // Element rows whose total is 0 leave the system, with every species made of such an element.
+  // Called with the element rows and their totals built; true when a row left.
+  bool DropAbsentElements();
+  // Position of a species in the system; 0 when it is not in it.
+  int32_t PositionOf(int32_t species) const;
+  // Basis species of the start system when elements are absent: the restricted species for their
+  // rows, then, for the element rows, the usual basis species where present, then any other
+  // species with an estimate, each taken when it is independent of those before it.
+  bool ChooseBasisAmongPresent();
 
   const DataBank& bank_;
   TraceFiles traces_;
   EquilibriumState state_{};
   int32_t passCount_ = 0;
   int32_t secondMethodIterations_ = 0;
+  bool absentElements_ = false;  // the system of this solve lost element rows
 };
 
 // Share of the sulfur present as S2, S6 and S8: E / (E + H2S + SO2 + COS + CS2), with

@@ -8,8 +8,8 @@ namespace tav {
 
 void EquilibriumSolver::BuildExtendedMatrix() {
   EquilibriumState& s = state_;
-  const int elementRows = s.ConstraintCount;
-  const int n = s.SpeciesCount;
+  int elementRows = s.ConstraintCount;
+  int n = s.SpeciesCount;
 
   // Every restriction needs a column of its own and a free row. H2S has no position in the
   // oxygen-excess system, so a restriction on it there cannot be held: the solve fails before
@@ -33,6 +33,7 @@ void EquilibriumSolver::BuildExtendedMatrix() {
     return;
   }
 
+  absentElements_ = false;
   try {
     auto& a = s.ExtendedMatrix;
     auto& b = s.ElementTotals;
@@ -46,9 +47,22 @@ void EquilibriumSolver::BuildExtendedMatrix() {
         total = (XReal(total) + XReal(a[k][j]) * s.InputAmounts[s.SystemSpecies[j]]).ToDouble();
       b[k] = total;
     }
+    if (DropAbsentElements()) {
+      elementRows = s.ElementCount;
+      n = s.SpeciesCount;
+      if (elementRows == 0 || n == 0 || elementRows + restrictionRows > kMaxRows) {
+        s.SolveStatus = -1;  // nothing in the feed
+        return;
+      }
+    }
     for (int r = 1; r <= restrictionRows; ++r) {
       const RestrictionEntry& entry = s.RestrictionList[r];
-      const int column = s.ReducedSystem ? s.ReducedPosition[entry.Species] : entry.Species;
+      int column = s.ReducedSystem ? s.ReducedPosition[entry.Species] : entry.Species;
+      if (absentElements_) column = PositionOf(entry.Species);
+      if (column == 0) {  // made of an element the feed does not hold
+        s.SolveStatus = -1;
+        return;
+      }
       a[elementRows + r][column] = 1;
       b[elementRows + r] = entry.Amount;
     }

@@ -202,11 +202,11 @@ void EquilibriumSolver::ComputeFinalMoles() {
     rowOne = (XReal(rowOne) + XReal(s.ExtendedMatrix[1][j]) * s.MoleFractions[j]).ToDouble();
   s.TotalMoles = (XReal(s.ElementTotals[1]) / rowOne).ToDouble();
 
-  if (s.ReducedSystem) {
+  if (s.ReducedSystem || absentElements_) {
     Array1<double, 14> byPosition = s.MoleFractions;
     s.MoleFractions.Fill(0.0);
     for (int j = 1; j <= n; ++j) s.MoleFractions[s.SystemSpecies[j]] = byPosition[j];
-    s.MoleFractions[sp::N2] = s.InertFraction;
+    if (s.ReducedSystem) s.MoleFractions[sp::N2] = s.InertFraction;
   }
   for (int i = 1; i <= kEquilibriumSpeciesCount; ++i)
     s.FinalAmounts[i] = (XReal(s.MoleFractions[i]) * s.TotalMoles).ToDouble();

@@ -159,6 +159,10 @@ void EquilibriumSolver::InitializeMultipliers() {
       for (int i = 6; i <= m; ++i)
         if (s.BasisSpecies[i] == sp::H2S) s.BasisSpecies[1] = sp::H2O;
     }
+    if (absentElements_ && !ChooseBasisAmongPresent()) {
+      s.SolveStatus = -1;
+      return;
+    }
 
     for (int i = 1; i <= m; ++i) {
       const int b = s.BasisSpecies[i];

@@ -160,8 +160,6 @@ TEST_F(ConstraintMatrix, ArithmeticFaultsFailTheSolveBeforeTheTrace) {
   const Case cases[] = {
       {"pressure 0", DefaultFeed(), 0.0, ShippedBank()},
       {"negative pressure", DefaultFeed(), -1.0, ShippedBank()},
-      {"no element 1 (hydrogen)", Feed({{sp::SO2, 5}, {sp::CO2, 1}, {sp::N2, 9}}), 1.0,
-       ShippedBank()},
       {"Sigma overflows", DefaultFeed(), 1.0, huge},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "solver_fixture.hpp"
@@ -286,14 +288,9 @@ TEST_F(InitialEstimate, FailuresMarkTheSolveWithoutAMessage) {
     double TemperatureK;
   };
   const Case cases[] = {
-      {"no CO2: ln 0 for a basis species",
-       Feed({{sp::H2S, 10}, {sp::SO2, 3}, {sp::O2, 2}, {sp::N2, 20}}), 1273.15},
-      {"neither N2 nor NH3", Feed({{sp::H2S, 10}, {sp::SO2, 3}, {sp::O2, 2}, {sp::CO2, 1}}),
-       1273.15},
       {"nothing at all", Composition{}, 1273.15},
       {"equal H2S and SO2, no O2", Feed({{sp::H2S, 5}, {sp::SO2, 5}, {sp::CO2, 1}, {sp::N2, 9}}),
        800.0},
-      {"no hydrogen at all", Feed({{sp::SO2, 5}, {sp::CO2, 1}, {sp::N2, 9}}), 1273.15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -305,9 +302,79 @@ TEST_F(InitialEstimate, FailuresMarkTheSolveWithoutAMessage) {
   }
 }
 
+// A feed without an element has no row for it; the basis species come from the elements present
+// and the start point reproduces their estimated fractions.
+TEST_F(InitialEstimate, AbsentElementsHaveNoRowAndTheBasisComesFromThePresentOnes) {
+  struct Case {
+    const char* Name;
+    Composition Input;
+    std::vector<int> Rows;  // the bank's element rows that remain, in order
+    double TemperatureK;
+  };
+  const Case cases[] = {
+      {"no carbon",
+       Feed({{sp::H2S, 10}, {sp::SO2, 3}, {sp::O2, 2}, {sp::N2, 20}}),
+       {1, 2, 3, 5},
+       1273.15},
+      {"no nitrogen",
+       Feed({{sp::H2S, 10}, {sp::SO2, 3}, {sp::O2, 2}, {sp::CO2, 1}}),
+       {1, 2, 3, 4},
+       1273.15},
+      {"no hydrogen: sulfur normalises",
+       Feed({{sp::SO2, 5}, {sp::CO2, 1}, {sp::N2, 9}}),
+       {2, 3, 4, 5},
+       1273.15},
+      {"no carbon, no nitrogen, cold",
+       Feed({{sp::H2S, 10}, {sp::O2, 4}, {sp::H2O, 2}}),
+       {1, 2, 3},
+       500.0},
+      {"oxygen excess without carbon",
+       Feed({{sp::H2S, 10}, {sp::O2, 40}, {sp::N2, 100}}),
+       {1, 2, 3},
+       1273.15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    rig.PrepareStart(c.Input, c.TemperatureK);
+    rig.solver.InitializeMultipliers();
+    ASSERT_EQ(s.SolveStatus, 1);
+    const int m = s.ConstraintCount;
+    ASSERT_EQ(m, static_cast<int>(c.Rows.size()));
+    EXPECT_EQ(s.ElementCount, m);
+    for (int j = 1; j <= s.SpeciesCount; ++j) {
+      const int species = s.SystemSpecies[j];
+      for (int k = 1; k <= m; ++k)
+        EXPECT_EQ(s.ExtendedMatrix[k][j],
+                  rig.bank.ElementMatrix[c.Rows[static_cast<std::size_t>(k - 1)]][species]);
+      // No species of the system holds an absent element.
+      for (int e = 1; e <= 5; ++e)
+        if (std::find(c.Rows.begin(), c.Rows.end(), e) == c.Rows.end()) {
+          EXPECT_EQ(rig.bank.ElementMatrix[e][species], 0) << SpeciesNames[species];
+        }
+    }
+    std::vector<double> pi(static_cast<std::size_t>(m + 1));
+    double shift = 0.0;
+    for (int k = 2; k <= m; ++k) {
+      pi[static_cast<std::size_t>(k)] = s.Multipliers[k];
+      shift += s.RowRatios[k] * s.Multipliers[k];
+    }
+    pi[1] = s.Multipliers[1] - shift;
+    for (int i = 1; i <= m; ++i) {
+      const int b = s.BasisSpecies[i];
+      double exponent = std::log(s.Sigma[b]);
+      for (int k = 1; k <= m; ++k)
+        exponent += s.ExtendedMatrix[k][b] * pi[static_cast<std::size_t>(k)];
+      const double fraction = s.InitialFractions[s.SystemSpecies[b]];
+      EXPECT_NEAR(std::exp(exponent), fraction, 1e-9 * fraction) << "basis " << b;
+    }
+  }
+}
+
 TEST_F(InitialEstimate, ASingularStartSystemFailsWithTheLinearSolversEntry) {
+  // A bank whose carbon row repeats the oxygen row: two rows that no basis can tell apart.
   DataBank bank = ShippedBank();
-  for (int species = 1; species <= 14; ++species) bank.ElementMatrix[4][species] = 0;  // no carbon
+  for (int species = 1; species <= 14; ++species)
+    bank.ElementMatrix[4][species] = bank.ElementMatrix[3][species];
   SolverRig noCarbon(bank);
   noCarbon.PrepareStart(Furnace(), 1273.15);
   noCarbon.solver.InitializeMultipliers();

@@ -297,9 +297,10 @@ TEST(RestrictedSolve, FailureTable) {
   EXPECT_LT(rig.solver.State().InputAmounts[sp::O2], 0.0);
 }
 
-// Where the damped iteration fails for a feed that has an equilibrium, the second method answers;
-// the iteration's own entries stay in the message log, and the viewer log says which method
-// answered.
+// A feed without carbon or without nitrogen has no row for it, and the damped iteration solves
+// it. Where the damped iteration fails for a feed that has an equilibrium, the second method
+// answers; the iteration's own entries stay in the message log, and the viewer log says which
+// method answered.
 TEST(RestrictedSolve, FeedsTheDampedIterationCannotSolveAreAnswered) {
   const Composition noCarbon =
       Feed({{sp::H2S, 10}, {sp::SO2, 3}, {sp::O2, 2}, {sp::H2O, 5}, {sp::N2, 20}});
@@ -312,18 +313,21 @@ TEST(RestrictedSolve, FeedsTheDampedIterationCannotSolveAreAnswered) {
     Composition Feed;
     double TemperatureK;
     std::vector<std::string> Messages;
+    bool SecondMethod;
   };
   const Case cases[] = {
-      {"no CO2: start multipliers", noCarbon, 1273.15, {}},
-      {"no N2 after burning", noNitrogen, 1273.15, {}},
+      {"no CO2", noCarbon, 1273.15, {}, false},
+      {"no N2 after burning", noNitrogen, 1273.15, {}, false},
       {"iteration limit",
        ammoniaLimit,
        348.15,
-       {"*****Error.", "     Se sobrepasó el número máximo de iteraciones."}},
+       {"*****Error.", "     Se sobrepasó el número máximo de iteraciones."},
+       true},
       {"negative O2 in the oxygen-excess system",
        ammoniaLimit,
        1273.15,
-       {"*****Error.", "     Se sobrepasó el número máximo de iteraciones."}},
+       {"*****Error.", "     Se sobrepasó el número máximo de iteraciones."},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -331,10 +335,17 @@ TEST(RestrictedSolve, FeedsTheDampedIterationCannotSolveAreAnswered) {
     const auto o = rig.Solve(c.Feed, c.TemperatureK);
     ASSERT_EQ(o.status, 1);
     EXPECT_EQ(rig.messages.Lines(), c.Messages);
-    const int iterations = rig.solver.SecondMethodIterations();
-    EXPECT_GT(iterations, 0);
     const auto& lines = rig.viewer.Lines();
     ASSERT_GE(lines.size(), 19u);
+    if (!c.SecondMethod) {
+      EXPECT_EQ(rig.solver.SecondMethodIterations(), 0);
+      EXPECT_EQ(lines[lines.size() - 19], " Iteraciones : " + std::to_string(o.passes));
+      EXPECT_LT(rig.solver.State().ElementCount, 5);
+      ExpectRestrictedEquilibrium(rig, c.Feed, o.result, c.TemperatureK, 1.0);
+      continue;
+    }
+    const int iterations = rig.solver.SecondMethodIterations();
+    EXPECT_GT(iterations, 0);
     EXPECT_EQ(lines[lines.size() - 19],
               std::string(EquilibriumSolver::kSecondMethodTrace) + std::to_string(iterations));
     ExpectRestrictedEquilibrium(rig, c.Feed, o.result, c.TemperatureK, 1.0, {}, 1e-10, 1e-9);
