@@ -1,0 +1,123 @@
+// Cost of the second method per solve (with and without the damped iteration that failed before
+// it), next to a solve the damped iteration answers, and the allocations the second method makes.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "equilibrium/UEquil.hpp"
+
+namespace {
+
+std::atomic<long long> gAllocations{0};
+
+}  // namespace
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using namespace tav;
+
+const DataBank& Bank() {
+  static const DataBank bank = [] {
+    DataBank b{};
+    LoadDataBank(b, TAV_BANK_FILE);
+    return b;
+  }();
+  return bank;
+}
+
+struct FeedCase {
+  const char* Name;
+  Composition Feed;
+  double TemperatureK;
+};
+
+FeedCase Case(int index) {
+  Composition feed{};
+  switch (index) {
+    case 0:  // too much air: the damped iteration fails, the second method answers
+      feed[sp::H2S] = 100;
+      feed[sp::CO2] = 5;
+      feed[sp::O2] = 75;
+      feed[sp::N2] = 282;
+      return {"too much air, 1100 C", feed, 1373.15};
+    case 1:  // the same, cold
+      feed[sp::H2S] = 100;
+      feed[sp::CO2] = 5;
+      feed[sp::O2] = 75;
+      feed[sp::N2] = 282;
+      return {"too much air, 350 C", feed, 623.15};
+    default:  // acid gas with air and no carbon: the damped iteration answers without the C row
+      feed[sp::H2S] = 100;
+      feed[sp::O2] = 50;
+      feed[sp::N2] = 188;
+      return {"air without carbon, 1100 C", feed, 1373.15};
+  }
+}
+
+// A whole solve, traces to a null sink.
+void BM_SolveNeedingTheSecondMethod(benchmark::State& st) {
+  const FeedCase c = Case(static_cast<int>(st.range(0)));
+  NullSink viewer, messages;
+  EquilibriumSolver solver(Bank(), {viewer, messages});
+  Composition result{};
+  int32_t status = 0;
+  double gibbs = 0.0;
+  for (auto _ : st) {
+    solver.SolveRestrictedEquilibrium(c.Feed, result, {}, c.TemperatureK, 1.0, status, gibbs);
+    benchmark::DoNotOptimize(result);
+  }
+  if (status != 1) st.SkipWithError("not solved");
+  st.SetLabel(c.Name);
+  st.counters["second_method_iterations"] = solver.SecondMethodIterations();
+  st.counters["damped_passes"] = solver.PassCount();
+}
+BENCHMARK(BM_SolveNeedingTheSecondMethod)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The second method alone, on the working record a failed damped iteration left.
+void BM_SecondMethodAlone(benchmark::State& st) {
+  const FeedCase c = Case(static_cast<int>(st.range(0)));
+  NullSink viewer, messages;
+  EquilibriumSolver solver(Bank(), {viewer, messages});
+  Composition result{};
+  int32_t status = 0;
+  double gibbs = 0.0;
+  solver.SolveRestrictedEquilibrium(c.Feed, result, {}, c.TemperatureK, 1.0, status, gibbs);
+  Composition burnt = c.Feed;  // no hydrocarbons: the burnt feed is the feed
+  bool answered = true;
+  const long long before = gAllocations.load();
+  for (auto _ : st) answered = solver.AnswerBySecondMethod(burnt) && answered;
+  const long long allocations = gAllocations.load() - before;
+  if (!answered) st.SkipWithError("no answer");
+  st.SetLabel(c.Name);
+  st.counters["iterations"] = solver.SecondMethodIterations();
+  st.counters["allocs_per_solve"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SecondMethodAlone)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
