@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -232,6 +233,66 @@ TEST(EveryFeed, RandomFurnaceFeedsAreAnswered) {
   }
   std::cout << second << " of " << kCases << " answered by the second method, " << short_
             << " short of oxygen for their hydrocarbons\n";
+}
+
+// What has no answer fails cleanly: a failed solve with its entry, never a numeric failure.
+TEST(EveryFeed, WhatHasNoAnswerFailsWithItsMessage) {
+  const std::string solveEntry = "     El equilibrio químico no se resolvió.";
+  Composition shortOfOxygen = DefaultFeed();
+  shortOfOxygen[22] = 50.0;  // nC4H10 needs 325 mol O2
+  RestrictionAmounts negative{};
+  negative[3] = -1.0;
+  RestrictionAmounts tooMuchCarbon{};
+  tooMuchCarbon[2] = 10.0;  // CS2: 10 mol of carbon from a feed that holds about 4
+  struct Case {
+    const char* Name;
+    Composition Feed;
+    RestrictionAmounts Restrictions;
+    double TemperatureK, PressureAtm;
+    std::string LastMessage;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"temperature above the bank",
+       DefaultFeed(),
+       {},
+       2600.0,
+       1.0,
+       "     La temperatura está fuera del intervalo válido."},
+      {"temperature not a number",
+       DefaultFeed(),
+       {},
+       nan,
+       1.0,
+       "     La temperatura está fuera del intervalo válido."},
+      {"pressure 0", DefaultFeed(), {}, 1273.15, 0.0, solveEntry},
+      {"negative pressure", DefaultFeed(), {}, 1273.15, -1.0, solveEntry},
+      {"pressure not a number", DefaultFeed(), {}, 1273.15, nan, solveEntry},
+      {"oxygen short of the hydrocarbons",
+       shortOfOxygen,
+       {},
+       1273.15,
+       1.0,
+       "     El oxígeno es insuficiente para oxidar a los hidrocarburos."},
+      {"negative restriction", DefaultFeed(), negative, 1273.15, 1.0, solveEntry},
+      {"more CS2 held than the carbon allows", DefaultFeed(), tooMuchCarbon, 1273.15, 1.0,
+       solveEntry},
+      {"nothing in the feed", Composition{}, {}, 1273.15, 1.0, solveEntry},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SolverRig rig;
+    Composition result{};
+    int32_t status = 0;
+    double gibbs = -1.0;
+    EXPECT_NO_THROW(rig.solver.SolveRestrictedEquilibrium(
+        c.Feed, result, c.Restrictions, c.TemperatureK, c.PressureAtm, status, gibbs));
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(gibbs, -1.0);
+    ASSERT_FALSE(rig.messages.Lines().empty());
+    EXPECT_EQ(rig.messages.Lines().back(), c.LastMessage);
+    EXPECT_FALSE(AnsweredBySecondMethod(rig.viewer.Lines()));
+  }
 }
 
 }  // namespace
