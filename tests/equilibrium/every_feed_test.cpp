@@ -132,8 +132,19 @@ const FurnaceFeed kFurnaceFeeds[] = {
 
 // Checks a solve that answered: the element balance and the equilibrium relations against the
 // data, the second method's to its own tighter tolerances.
+double gWorstSecondMethodBalance = 0.0;  // largest relative element residual seen
+
 void ExpectAnswer(const SolverRig& rig, const Composition& feed, const Composition& result,
                   double t, double p, const RestrictionAmounts& restrictions = {}) {
+  if (rig.solver.SecondMethodIterations() > 0) {
+    const Composition input = BurntByHand(feed);
+    for (Element e : {Element::H, Element::S, Element::O, Element::C, Element::N}) {
+      const double expected = ElementTotal(e, input);
+      if (expected > 0.0)
+        gWorstSecondMethodBalance = std::max(
+            gWorstSecondMethodBalance, std::fabs(ElementTotal(e, result) - expected) / expected);
+    }
+  }
   if (rig.solver.SecondMethodIterations() > 0)
     ExpectRestrictedEquilibrium(rig, feed, result, t, p, restrictions, 1e-10, 1e-9, 1e-280);
   else
@@ -232,7 +243,8 @@ TEST(EveryFeed, RandomFurnaceFeedsAreAnswered) {
     ExpectAnswer(rig, feed, o.result, t, p, restrictions);
   }
   std::cout << second << " of " << kCases << " answered by the second method, " << short_
-            << " short of oxygen for their hydrocarbons\n";
+            << " short of oxygen for their hydrocarbons; worst relative element residual of "
+            << "the second method so far " << gWorstSecondMethodBalance << "\n";
 }
 
 // What has no answer fails cleanly: a failed solve with its entry, never a numeric failure.
