@@ -108,32 +108,9 @@ class Newton {
   // 14 over 5), so all are tried. The potentials then give the vertex species their amounts;
   // every other species comes out below them, by the vertex's optimality.
   bool LinearStart(Vector& y) const {
-    // Of species whose atoms are in the same proportions (S2, S6, S8) only the cheapest per atom
-    // can be in the best vertex; the others are left out of the search.
-    Array1<int, kGibbsMaxSpecies> candidate{};
-    int candidates = 0;
-    for (int j = 1; j <= p_.SpeciesCount; ++j) {
-      bool dominated = false;
-      for (int i = 1; i <= p_.SpeciesCount && !dominated; ++i) {
-        if (i == j) continue;
-        long double atomsI = 0.0L, atomsJ = 0.0L;
-        for (int k = 1; k <= m_; ++k) {
-          atomsI += p_.Atoms[k][i];
-          atomsJ += p_.Atoms[k][j];
-        }
-        bool proportional = atomsI > 0.0L && atomsJ > 0.0L;
-        for (int k = 1; proportional && k <= m_; ++k)
-          proportional = p_.Atoms[k][i] * atomsJ == p_.Atoms[k][j] * atomsI;
-        if (!proportional) continue;
-        const long double costI = -p_.LogSigma[i] / atomsI;
-        const long double costJ = -p_.LogSigma[j] / atomsJ;
-        dominated = costI < costJ || (costI == costJ && i < j);
-      }
-      if (!dominated) candidate[++candidates] = j;
-    }
-    if (m_ > candidates) return false;
     Array1<int, kGibbsMaxElements> pick{};
     for (int k = 1; k <= m_; ++k) pick[k] = k;
+    if (m_ > p_.SpeciesCount) return false;
     bool found = false;
     long double best = std::numeric_limits<long double>::infinity();
     Array1<int, kGibbsMaxElements> bestPick{};
@@ -141,7 +118,7 @@ class Newton {
     while (true) {
       Matrix a{};
       for (int k = 1; k <= m_; ++k) {
-        for (int c = 1; c <= m_; ++c) a[k][c] = p_.Atoms[k][candidate[pick[c]]];
+        for (int c = 1; c <= m_; ++c) a[k][c] = p_.Atoms[k][pick[c]];
         a[k][m_ + 1] = p_.Totals[k];
       }
       Array1<long double, kGibbsMaxElements> n{};
@@ -150,18 +127,18 @@ class Newton {
         long double cost = 0.0L;
         for (int c = 1; c <= m_; ++c) {
           if (n[c] < 0.0L) feasible = false;
-          cost -= n[c] * p_.LogSigma[candidate[pick[c]]];
+          cost -= n[c] * p_.LogSigma[pick[c]];
         }
         if (feasible && cost < best) {
           best = cost;
-          for (int c = 1; c <= m_; ++c) bestPick[c] = candidate[pick[c]];
+          bestPick = pick;
           bestAmounts = n;
           found = true;
         }
       }
       // Next combination in lexicographic order.
       int k = m_;
-      while (k >= 1 && pick[k] == candidates - m_ + k) --k;
+      while (k >= 1 && pick[k] == p_.SpeciesCount - m_ + k) --k;
       if (k < 1) break;
       ++pick[k];
       for (int i = k + 1; i <= m_; ++i) pick[i] = pick[i - 1] + 1;
