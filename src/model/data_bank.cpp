@@ -14,6 +14,7 @@
 
 #include "model/data_bank.hpp"
 #include "model/errors.hpp"
+#include "model/safe_files.hpp"
 
 namespace tav {
 namespace {
@@ -52,59 +53,26 @@ std::string EntryAt(int record) {
   return text.str();
 }
 
-// Owns the open file, so that it is closed on every path out of the loader.
-class BankFile {
- public:
-  explicit BankFile(const std::filesystem::path& path) : path_(path) {
-    errno = 0;
-    file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr) {
-      const int cause = errno;
-      throw IoError(path_.string() + ": cannot open the data bank: " +
-                    (cause != 0 ? std::strerror(cause) : "unknown cause"));
-    }
+// Reads the 674 records of the file; bytes after them are never read. Only a regular file is
+// opened, so a FIFO or a device fails at once instead of blocking the run.
+std::array<unsigned char, kBankBytes> ReadRecords(const std::filesystem::path& path) {
+  FileDescriptor file = OpenRegularFile(path, "the data bank");
+  std::array<unsigned char, kBankBytes> bytes{};
+  const std::size_t got = ReadUpTo(file, path, reinterpret_cast<char*>(bytes.data()), bytes.size());
+  if (got < bytes.size()) {
+    const int record = static_cast<int>(got / kRecordBytes);
+    throw IoError(path.string() + ": file ends at record " + std::to_string(record) + " of " +
+                      std::to_string(kDataBankRecords) + " (records counted from 0; " +
+                      EntryAt(record) + "): it holds " + std::to_string(got) + " bytes, " +
+                      std::to_string(kBankBytes) + " are needed",
+                  "El banco de datos \"" + path.string() + "\" termina en el registro " +
+                      std::to_string(record) + " de " + std::to_string(kDataBankRecords) + " (" +
+                      EntryAt(record) + "): tiene " + std::to_string(got) + " bytes y necesita " +
+                      std::to_string(kBankBytes) + ".");
   }
-  ~BankFile() {
-    if (file_ != nullptr) std::fclose(file_);
-  }
-  BankFile(const BankFile&) = delete;
-  BankFile& operator=(const BankFile&) = delete;
-
-  // Reads the 674 records; bytes after them are never read.
-  std::array<unsigned char, kBankBytes> ReadRecords() {
-    std::array<unsigned char, kBankBytes> bytes{};
-    errno = 0;
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file_);
-    if (got < bytes.size()) {
-      if (std::ferror(file_)) {
-        const int cause = errno;
-        throw IoError(path_.string() + ": read failed at byte " + std::to_string(got) + ": " +
-                      (cause != 0 ? std::strerror(cause) : "unknown cause"));
-      }
-      const int record = static_cast<int>(got / kRecordBytes);
-      throw IoError(path_.string() + ": file ends at record " + std::to_string(record) + " of " +
-                    std::to_string(kDataBankRecords) + " (records counted from 0; " +
-                    EntryAt(record) + "): it holds " + std::to_string(got) + " bytes, " +
-                    std::to_string(kBankBytes) + " are needed");
-    }
-    return bytes;
-  }
-
-  void Close() {
-    std::FILE* file = file_;
-    file_ = nullptr;
-    errno = 0;
-    if (std::fclose(file) != 0) {
-      const int cause = errno;
-      throw IoError(path_.string() + ": cannot close the data bank: " +
-                    (cause != 0 ? std::strerror(cause) : "unknown cause"));
-    }
-  }
-
- private:
-  std::filesystem::path path_;
-  std::FILE* file_ = nullptr;
-};
+  file.Close(path);
+  return bytes;
+}
 
 // Record `record` as a double, whatever the byte order of this machine.
 double RecordAt(const std::array<unsigned char, kBankBytes>& bytes, int record) {
@@ -118,36 +86,49 @@ double RecordAt(const std::array<unsigned char, kBankBytes>& bytes, int record) 
 
 // Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -0.5 -> 0), whatever the
 // floating-point rounding mode. Values that are no 32-bit atom count raise IoError.
+std::string Shown(double value) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text.precision(17);
+  text << value;
+  return text.str();
+}
+
+// A refusal naming the file, the record and the value it holds.
+[[noreturn]] void RejectRecord(const std::filesystem::path& path, int record, double value,
+                               const std::string& why, const std::string& spanishWhy) {
+  throw IoError(path.string() + ": record " + std::to_string(record) + " (" + EntryAt(record) +
+                    ") holds " + Shown(value) + ", " + why,
+                "El banco de datos \"" + path.string() + "\" no es válido: el registro " +
+                    std::to_string(record) + " (" + EntryAt(record) + ") contiene " + Shown(value) +
+                    ": " + spanishWhy + ".");
+}
+
 int32_t RoundAtomCount(double value, const std::filesystem::path& path, int record) {
-  const auto reject = [&](const char* why) {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text.precision(17);
-    text << path.string() << ": record " << record << " (" << EntryAt(record) << ") holds " << value
-         << ", " << why;
-    throw IoError(text.str());
+  const auto reject = [&](const char* why, const char* spanishWhy) {
+    RejectRecord(path, record, value, why, spanishWhy);
   };
-  if (!std::isfinite(value)) reject("which is not an atom count");
+  if (!std::isfinite(value)) reject("which is not an atom count", "no es una cuenta de átomos");
   const double below = std::floor(value);
   const double fraction = value - below;  // exact for every double
   double nearest = below;
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0)) nearest = below + 1.0;
   if (nearest < static_cast<double>(std::numeric_limits<int32_t>::min()) ||
       nearest > static_cast<double>(std::numeric_limits<int32_t>::max())) {
-    reject("which is outside the range of an atom count");
+    reject("which is outside the range of an atom count",
+           "está fuera del intervalo de una cuenta de átomos");
   }
   return static_cast<int32_t>(nearest);
 }
 
 }  // namespace
 
-void LoadDataBank(DataBank& bank, const std::filesystem::path& path) {
-  BankFile file(path);
-  const auto bytes = file.ReadRecords();
-  file.Close();
+namespace {
 
-  // Filled in a copy, so that a file rejected for a bad atom count leaves the tables as they were;
-  // places of the pair tables beyond a block's pairs keep what they held.
+// The records in the tables. Filled in a copy, so that a refused file leaves the tables as they
+// were; places of the pair tables beyond a block's pairs keep what they held.
+DataBank Decode(const std::array<unsigned char, kBankBytes>& bytes, const DataBank& bank,
+                const std::filesystem::path& path) {
   DataBank loaded = bank;
   for (int r = 1; r <= kGibbsRows; ++r) {
     for (int c = 0; c < kGibbsColumns; ++c) {
@@ -177,6 +158,21 @@ void LoadDataBank(DataBank& bank, const std::filesystem::path& path) {
     }
   }
   loaded.GasConstant = kGasConstant;
+  return loaded;
+}
+
+}  // namespace
+
+void ReadDataBank(DataBank& bank, const std::filesystem::path& path) {
+  bank = Decode(ReadRecords(path), bank, path);
+}
+
+void LoadDataBank(DataBank& bank, const std::filesystem::path& path) {
+  const auto bytes = ReadRecords(path);
+  const DataBank loaded = Decode(bytes, bank, path);
+  if (const auto fault = FindBankFault(loaded))
+    RejectRecord(path, fault->Record, RecordAt(bytes, fault->Record), fault->English,
+                 fault->Spanish);
   bank = loaded;
 }
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "model/one_based.hpp"
@@ -32,9 +34,24 @@ struct DataBank {
   PairTable Block4{}, Block5{}, Block6{};
 };
 
-// Reads the whole file into `bank` and sets GasConstant. Raises IoError naming the file and the
-// cause (missing, unreadable, ends before record 674). After a failure `bank` may hold a mixture
-// of old and new values.
+// Reads the whole file into `bank`, checks it (FindBankFault) and sets GasConstant. Raises IoError
+// naming the file and the cause (missing, no regular file, unreadable, ends before record 674, a
+// value the checks refuse, with its record). A refused file leaves `bank` as it was.
 void LoadDataBank(DataBank& bank, const std::filesystem::path& path = kDataBankFileName);
+
+// The same without the checks of FindBankFault: the records as they are (atom counts rounded), for
+// tools that show or rewrite a damaged bank.
+void ReadDataBank(DataBank& bank, const std::filesystem::path& path);
+
+// The first value of a loaded bank that no sound bank holds, by record (counted from 0).
+struct BankFault {
+  int Record = 0;
+  std::string English;  // what is wrong with the value, for messages
+  std::string Spanish;
+};
+// Temperatures finite, above 0 K and distinct; Gibbs energies finite; the atom counts of species
+// 1..14 those of their formulas, with rows 1 to 4 holding hydrogen, sulfur, oxygen and carbon in
+// some order and row 5 nitrogen. The first fault in the order of the records, or none.
+std::optional<BankFault> FindBankFault(const DataBank& bank);
 
 }  // namespace tav

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tav {
 
@@ -19,6 +20,12 @@ class NumericFailure : public std::exception {
   const char* what() const noexcept override { return message_.c_str(); }
   // The same failure with the routine that let it through named in front.
   NumericFailure In(const std::string& routine) const { return {kind_, routine + ": " + where_}; }
+  // The same failure with a remark after its message (where the run's files were left, ...).
+  NumericFailure WithNote(const std::string& note) const {
+    NumericFailure noted = *this;
+    noted.message_ += " (" + note + ")";
+    return noted;
+  }
   static const char* KindText(Kind kind) {
     switch (kind) {
       case Kind::Overflow:
@@ -37,10 +44,18 @@ class NumericFailure : public std::exception {
   std::string message_;
 };
 
-// A file could not be created, opened, read, written or closed.
+// A file could not be created, opened, read, written or closed, or holds what it must not. what()
+// is the English text of the command line; Spanish() the same for the windows (empty when the
+// raiser gave none).
 class IoError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  IoError(const std::string& english, std::string spanish)
+      : std::runtime_error(english), spanish_(std::move(spanish)) {}
+  const std::string& Spanish() const { return spanish_; }
+
+ private:
+  std::string spanish_;
 };
 
 // Input that the program cannot take (a malformed problem file, an unknown species name, ...).

@@ -11,16 +11,22 @@
 namespace tav {
 namespace {
 
-std::string Describe(const std::filesystem::path& path, const char* action) {
-  return path.string() + ": " + action + " failed: " + std::strerror(errno);
+// Files of a run are far smaller; a larger one is not what the run wrote.
+constexpr std::uintmax_t kLargestRunFile = std::uintmax_t{1} << 30;
+
+IoError Describe(const std::filesystem::path& path, const char* action, const char* spanishAction) {
+  const int cause = errno;
+  return IoError(path.string() + ": " + action + " failed: " + SystemCause(cause),
+                 std::string("No se pudo ") + spanishAction + " el archivo \"" + path.string() +
+                     "\": " + SpanishSystemCause(cause) + ".");
 }
 
 }  // namespace
 
 TextFile::TextFile(std::filesystem::path path) : path_(std::move(path)) {
-  errno = 0;
-  file_ = std::fopen(path_.c_str(), "wb");
-  if (file_ == nullptr) throw IoError(Describe(path_, "create"));
+  const NewFile created = CreateNewFile(path_);
+  file_ = created.Stream;
+  identity_ = created.Identity;
 }
 
 TextFile::~TextFile() {
@@ -28,12 +34,14 @@ TextFile::~TextFile() {
 }
 
 void TextFile::WriteLine(std::string_view utf8Line) {
-  if (file_ == nullptr) throw IoError(path_.string() + ": write to a closed file");
+  if (file_ == nullptr)
+    throw IoError(path_.string() + ": write to a closed file",
+                  "Se intentó escribir en el archivo cerrado \"" + path_.string() + "\".");
   std::string bytes = Utf8ToWindows1252(utf8Line);
   bytes += "\r\n";
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-    throw IoError(Describe(path_, "write"));
+    throw Describe(path_, "write", "escribir en");
 }
 
 void TextFile::Close() {
@@ -41,16 +49,11 @@ void TextFile::Close() {
   std::FILE* f = file_;
   file_ = nullptr;
   errno = 0;
-  if (std::fclose(f) != 0) throw IoError(Describe(path_, "close"));
+  if (std::fclose(f) != 0) throw Describe(path_, "close", "cerrar");
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw IoError(path.string() + ": cannot open: " + std::strerror(errno));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw IoError(path.string() + ": cannot read: " + std::strerror(errno));
-  return bytes;
+  return ReadRegularFile(path, "the file", kLargestRunFile);
 }
 
 std::string_view ErrorHeader(ErrorEntry entry) {

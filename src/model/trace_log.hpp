@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/safe_files.hpp"
+
 namespace tav {
 
 class LineSink {
@@ -34,8 +36,9 @@ class MemorySink final : public LineSink {
   std::vector<std::string> lines_;
 };
 
-// A text file created empty (replacing an earlier one) and written line by line. Every create,
-// write and close is checked and raises IoError naming the file.
+// A text file created as a new file of its own (an earlier entry of that name is removed, never
+// written through) and written line by line. Every create, write and close is checked and raises
+// IoError naming the file.
 class TextFile final : public LineSink {
  public:
   explicit TextFile(std::filesystem::path path);  // creates the file
@@ -47,13 +50,17 @@ class TextFile final : public LineSink {
   void Close();  // raises IoError when the close fails; a second call does nothing
   bool IsOpen() const { return file_ != nullptr; }
   const std::filesystem::path& Path() const { return path_; }
+  // The file this object created, for removing that file and no other.
+  const FileIdentity& Identity() const { return identity_; }
 
  private:
   std::filesystem::path path_;
   std::FILE* file_ = nullptr;
+  FileIdentity identity_;
 };
 
-// The whole of a file as it is stored; IoError naming the file when it cannot be opened or read.
+// The whole of a regular file as it is stored; IoError naming the file when it cannot be opened or
+// read, or is no regular file.
 std::string ReadFileBytes(const std::filesystem::path& path);
 
 // The two-line error entries of the error trace.

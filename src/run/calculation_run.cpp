@@ -13,6 +13,7 @@
 #include "equilibrium/UEquil.hpp"
 #include "model/data_bank.hpp"
 #include "model/field_text.hpp"
+#include "model/safe_files.hpp"
 #include "physics/UFisica.hpp"
 #include "run/report_writer.hpp"
 
@@ -44,6 +45,12 @@ class RunTraces {
     return messageFile_ ? static_cast<LineSink&>(*messageFile_) : messagesMemory_;
   }
   bool OnDisk() const { return viewerFile_.has_value(); }
+  // Removes the two files this run created, if they are still the ones at their names.
+  void Remove() const {
+    if (!OnDisk()) return;
+    RemoveIfSame(viewerFile_->Path(), viewerFile_->Identity());
+    RemoveIfSame(messageFile_->Path(), messageFile_->Identity());
+  }
 
   void Close() {
     if (!OnDisk()) return;
@@ -109,6 +116,10 @@ RunResults CalculationRun::Execute(const RunInputs& inputs, RunFrontEnd& frontEn
   ProblemState& problem = problem_;
   RunResults results;
 
+  // The working folder is this run's until it ends: a second run there would replace and remove
+  // this one's files.
+  const FolderLock folder(options_.WorkDir, options_.FolderWait);
+
   // 1. The data bank, before any file is created.
   if (!bank_) LoadBank();
   const DataBank& bank = *bank_;
@@ -169,8 +180,10 @@ RunResults CalculationRun::Execute(const RunInputs& inputs, RunFrontEnd& frontEn
   // 11 to 13. The report. The table has 33 rows whatever rounding the running sum of its
   // temperatures collects.
   const fs::path reportPath = options_.WorkDir / kReportName;
+  FileIdentity reportIdentity;
   {
     TextFile report(reportPath);
+    reportIdentity = report.Identity();
     WriteReportHead(report, problem, dew);
     double tableK = kFirstTableK;
     for (ConversionRow& row : results.ConversionTable) {
@@ -198,17 +211,11 @@ RunResults CalculationRun::Execute(const RunInputs& inputs, RunFrontEnd& frontEn
   // 15, 16. Close and remove the run's files; a removal that fails leaves the file.
   traces.Close();
   if (traces.OnDisk()) {
-    const fs::path viewerPath = options_.WorkDir / kViewerLogName;
-    const fs::path messagePath = options_.WorkDir / kMessageLogName;
-    frontEnd.TraceFilesClosed(viewerPath, messagePath);
-    for (const fs::path& path : {reportPath, viewerPath, messagePath}) {
-      std::error_code ignored;
-      fs::remove(path, ignored);
-    }
-  } else {
-    std::error_code ignored;
-    fs::remove(reportPath, ignored);
+    frontEnd.TraceFilesClosed(options_.WorkDir / kViewerLogName,
+                              options_.WorkDir / kMessageLogName);
   }
+  RemoveIfSame(reportPath, reportIdentity);
+  traces.Remove();
   return results;
 }
 

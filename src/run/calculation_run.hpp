@@ -5,6 +5,7 @@
 // its files.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -73,6 +74,8 @@ struct RunOptions {
   std::filesystem::path WorkDir = ".";                // where the run writes its three files
   std::filesystem::path BankPath{kDataBankFileName};  // relative paths are taken from WorkDir
   bool TracesInMemory = false;  // keep the two trace files in memory (benchmarks)
+  // How long a run waits for another run in the same working folder to end before it gives up.
+  std::chrono::milliseconds FolderWait{3000};
 };
 
 class CalculationRun {
@@ -81,13 +84,16 @@ class CalculationRun {
   // kept between runs: a figure a run does not produce keeps the earlier run's value).
   CalculationRun(ProblemState& record, RunOptions options = {});
 
-  // Step 1 on its own: loads the data bank (IoError naming the file). A front end that checks
-  // anything of its own calls it first, so that a missing bank is reported before anything else.
+  // Step 1 on its own: loads and checks the data bank (IoError naming the file, and the record
+  // of a value the checks refuse). A front end that checks anything of its own calls it first, so
+  // that a missing or damaged bank is reported before anything else.
   void LoadBank();
 
-  // Steps 1 to 16 in order (step 1 only when LoadBank was not called). An IoError or a
-  // NumericFailure stops the run where it happens and propagates to the caller; whatever the run
-  // left open is closed on the way out, so the next run can create its files again.
+  // Steps 1 to 16 in order (step 1 only when LoadBank was not called), holding the working folder
+  // for itself (FolderLock) throughout. An IoError or a NumericFailure stops the run where it
+  // happens and propagates to the caller; whatever the run left open is closed on the way out, so
+  // the next run can create its files again. The files are new files of this run, and only they
+  // are removed at its end.
   RunResults Execute(const RunInputs& inputs, RunFrontEnd& frontEnd);
 
   // With RunOptions::TracesInMemory: the lines of the last run's two trace files (UTF-8).

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QStringList>
 
 #include <exception>
 #include <filesystem>
@@ -30,9 +31,55 @@ QString NumericKind(NumericFailure::Kind kind) {
   return "operación no válida";
 }
 
+// The steps and operations a numeric failure names, in the user's language.
+QString SpanishStep(const QString& step) {
+  static const struct {
+    const char* English;
+    const char* Spanish;
+  } kSteps[] = {
+      // Steps of the calculation run.
+      {"pressure field", "campo de la presión"},
+      {"temperature field", "campo de la temperatura"},
+      {"dew point of the feed", "punto de rocío de la alimentación"},
+      {"minimum-conversion search", "búsqueda de la temperatura de mínima conversión"},
+      {"dew point at the minimum", "punto de rocío en el mínimo"},
+      {"equilibrium at the specified conditions",
+       "equilibrio a la temperatura y presión especificadas"},
+      {"dew point at the specified conditions",
+       "punto de rocío a la temperatura y presión especificadas"},
+      {"conversion table", "tabla de conversión"},
+      {"equilibrium solve", "resolución del equilibrio"},
+      // Checked arithmetic and field text.
+      {"addition", "suma"},
+      {"subtraction", "resta"},
+      {"multiplication", "multiplicación"},
+      {"division", "división"},
+      {"negation", "cambio de signo"},
+      {"comparison", "comparación"},
+      {"exp", "exponencial"},
+      {"ln", "logaritmo natural"},
+      {"abs", "valor absoluto"},
+      {"store", "paso a doble precisión"},
+      {"number text", "texto del número"},
+      {"field text", "texto del campo"},
+  };
+  for (const auto& known : kSteps)
+    if (step == QLatin1String(known.English)) return Utf8(known.Spanish);
+  return QString("paso interno «%1»").arg(step);
+}
+
+// "minimum-conversion search: division" in Spanish, step by step.
+QString SpanishWhere(const std::string& where) {
+  QStringList steps = Utf8(where).split(": ");
+  for (QString& step : steps) step = SpanishStep(step);
+  return steps.join(": ");
+}
+
 // The data bank is the file a user most often lacks: name it and say where it is looked for.
 QString DescribeInputOutput(const IoError& failure) {
   const std::string detail = failure.what();
+  // The cause in Spanish where the raiser gave it (the core's files all do).
+  const QString cause = Utf8(failure.Spanish().empty() ? detail : failure.Spanish());
   const QString folder = QDir::toNativeSeparators(QDir::currentPath());
   const std::filesystem::path bank{kDataBankFileName};
   const std::string bankName = bank.filename().string();
@@ -48,12 +95,12 @@ QString DescribeInputOutput(const IoError& failure) {
     return QString(
                "No se pudo leer el banco de datos \"%1\" de la carpeta de trabajo\n%2\n\n"
                "Causa: %3")
-        .arg(Utf8(bankName), folder, Utf8(detail));
+        .arg(Utf8(bankName), folder, cause);
   }
   return QString(
-             "Falló la lectura o escritura de un archivo en la carpeta de trabajo\n%1\n\n"
+             "No se pudo completar el cálculo en la carpeta de trabajo\n%1\n\n"
              "Causa: %2")
-      .arg(folder, Utf8(detail));
+      .arg(folder, cause);
 }
 
 }  // namespace
@@ -75,7 +122,7 @@ QString DescribeCurrentFailure() {
     return DescribeInputOutput(failure);
   } catch (const NumericFailure& failure) {
     return QString("Fallo numérico: %1.\n\nDónde: %2")
-        .arg(NumericKind(failure.kind()), Utf8(failure.where()));
+        .arg(NumericKind(failure.kind()), SpanishWhere(failure.where()));
   } catch (const BadInput& failure) {
     return QString("Dato no válido: %1").arg(Utf8(failure.what()));
   } catch (const std::bad_alloc&) {

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +19,7 @@
 
 #include "equilibrium/UEquil.hpp"
 #include "model/data_bank.hpp"
+#include "model/safe_files.hpp"
 #include "model/text_encoding.hpp"
 #include "model/text_format.hpp"
 #include "run/report_writer.hpp"
@@ -57,40 +61,66 @@ class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(::testing::TempDir()) / (std::string("tavirelo-cli-") + info->name());
+    dir_ = fs::path(::testing::TempDir()) /
+           (std::string("tavirelo-cli-") + std::to_string(getpid()) + "-" + info->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "work");
+    fs::create_directories(dir_ / "tmp");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs the program in the test's own directory, without a shell.
-  Outcome Cli(std::vector<std::string> args) {
-    const fs::path outPath = dir_ / "stdout";
-    const fs::path errPath = dir_ / "stderr";
+  // A program started by Start, not yet waited for.
+  struct Started {
+    pid_t child = -1;
+    fs::path outPath, errPath;
+  };
+
+  // Starts the program in the test's own directory, without a shell, with the test's own folder
+  // for temporary files. A program still running after two minutes is ended (SIGALRM), so that one
+  // that blocks fails the test instead of hanging it.
+  Started Start(std::vector<std::string> args, const std::string& tag = "") {
+    Started started{-1, dir_ / ("stdout" + tag), dir_ / ("stderr" + tag)};
     std::vector<char*> argv;
     std::string program = TAV_CLI;
     argv.push_back(program.data());
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-      const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string tmp = (dir_ / "tmp").string();
+    started.child = fork();
+    if (started.child == 0) {
+      const int out = open(started.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open(started.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (out < 0 || err < 0 || chdir(dir_.c_str()) != 0) _exit(127);
       dup2(out, STDOUT_FILENO);
       dup2(err, STDERR_FILENO);
+      setenv("TMPDIR", tmp.c_str(), 1);
+      alarm(120);  // kept across exec
       execv(argv[0], argv.data());
       _exit(127);
     }
+    return started;
+  }
+
+  static Outcome Finish(const Started& started) {
     int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(started.child, &status, 0);
     Outcome outcome;
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-    outcome.out = ReadFile(outPath);
-    outcome.err = ReadFile(errPath);
-    fs::remove(outPath);
-    fs::remove(errPath);
+    outcome.out = ReadFile(started.outPath);
+    outcome.err = ReadFile(started.errPath);
+    fs::remove(started.outPath);
+    fs::remove(started.errPath);
     return outcome;
+  }
+
+  Outcome Cli(std::vector<std::string> args) { return Finish(Start(std::move(args))); }
+
+  // What the private working folders left in the test's folder for temporary files.
+  std::vector<std::string> TemporaryFolders() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_ / "tmp"))
+      names.push_back(entry.path().string());
+    return names;
   }
 
   std::vector<std::string> WorkFiles() const {
@@ -434,6 +464,243 @@ TEST_F(CliTest, SolveOutsideTheTemperatureRangeReportsTheSolverMessage) {
   EXPECT_EQ(text.out.rfind("status -1", 0), 0u) << text.out;
   EXPECT_NE(text.out.find("message: La temperatura está fuera del intervalo válido."),
             std::string::npos);
+}
+
+// ---- Files and inputs that cannot hurt ----
+
+std::string GoldenUtf8() {
+  const std::string golden = ReadFile(std::string(TAV_TEST_DATA_DIR) + "/default-report.txt");
+  std::string utf8;
+  for (const std::string& line : SplitLines(Windows1252ToUtf8(golden), "\r\n")) utf8 += line + "\n";
+  return utf8;
+}
+
+// A plain report works in a private folder: the user's files of the run's names in the current
+// directory keep their bytes, and the private folder is gone afterwards.
+TEST_F(CliTest, APlainReportNeverTouchesTheCurrentDirectory) {
+  fs::copy_file(TAV_BANK_FILE, dir_ / "banco.ban");  // found in the current directory
+  for (const char* name : {"salida.txt", "visor.vis", "mensajes.men", "visor.txt"})
+    WriteFile(dir_ / name, std::string("the user's ") + name);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"report"}, std::vector<std::string>{"report", "--json"}}) {
+    const Outcome o = Cli(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    if (args.size() == 1) {
+      EXPECT_EQ(o.out, GoldenUtf8());
+    }
+    for (const char* name : {"salida.txt", "visor.vis", "mensajes.men", "visor.txt"})
+      EXPECT_EQ(ReadFile(dir_ / name), std::string("the user's ") + name);
+    EXPECT_TRUE(TemporaryFolders().empty()) << TemporaryFolders()[0];
+  }
+}
+
+// Kept traces of a plain report stay in its private folder, which is named.
+TEST_F(CliTest, KeptTracesOfAPlainReportStayInItsNamedFolder) {
+  const Outcome o = Cli({"report", "--bank", TAV_BANK_FILE, "--keep-traces"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, GoldenUtf8());
+  const auto folders = TemporaryFolders();
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(o.err, "tavirelo-cli: the trace files are kept in " + folders[0] + "\n");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folders[0]))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"mensajes.txt", "visor.txt"}));
+}
+
+// A failure that leaves the run's files keeps the private folder and says where it is.
+TEST_F(CliTest, AFailureInThePrivateFolderKeepsItAndNamesIt) {
+  WriteFile(dir_ / "problem.json", "{\"feed\": {\"S2\": 10}}");
+  const Outcome o = Cli({"report", "--problem", "problem.json", "--bank", TAV_BANK_FILE});
+  EXPECT_EQ(o.status, 4);
+  const auto folders = TemporaryFolders();
+  ASSERT_EQ(folders.size(), 1u);
+  ExpectOneErrorLine(o, "dew point of the feed");
+  ExpectOneErrorLine(o, "(the run's files are kept in " + folders[0] + ")");
+  EXPECT_TRUE(fs::exists(fs::path(folders[0]) / "mensajes.men"));
+  EXPECT_TRUE(fs::exists(fs::path(folders[0]) / "visor.vis"));
+
+  // A failure before any file is written leaves no folder behind.
+  fs::remove_all(folders[0]);
+  const Outcome missing = Cli({"report", "--bank", (dir_ / "nowhere.ban").string()});
+  EXPECT_EQ(missing.status, 3);
+  EXPECT_TRUE(TemporaryFolders().empty());
+}
+
+// Symbolic and hard links at each of the names the run and --keep-traces write: the report is the
+// golden one and every link's target keeps its bytes.
+TEST_F(CliTest, LinksAtTheRunsFileNamesKeepTheirTargetsBytes) {
+  const fs::path work = dir_ / "work";
+  const fs::path target = dir_ / "user-file.txt";
+  for (const char* name :
+       {"visor.vis", "mensajes.men", "salida.txt", "visor.txt", "mensajes.txt"}) {
+    for (const bool symbolic : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (symbolic ? " symbolic" : " hard"));
+      WriteFile(target, "the user's bytes");
+      fs::remove(work / name);
+      if (symbolic)
+        fs::create_symlink(target, work / name);
+      else
+        fs::create_hard_link(target, work / name);
+      const Outcome o =
+          Cli({"report", "--bank", TAV_BANK_FILE, "--workdir", "work", "--keep-traces"});
+      EXPECT_EQ(o.status, 0) << o.err;
+      EXPECT_EQ(o.out, GoldenUtf8());
+      EXPECT_EQ(ReadFile(target), "the user's bytes");
+      EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"mensajes.txt", "visor.txt"}));
+      fs::remove(work / "visor.txt");
+      fs::remove(work / "mensajes.txt");
+    }
+  }
+}
+
+// Eight different problems at once in one working folder, again and again: each run prints its
+// own report, byte for byte as when it runs alone, or is refused with the clear message; never
+// exit 0 with another run's report or with nothing.
+TEST_F(CliTest, ConcurrentRunsInOneFolderNeverMixTheirReports) {
+  constexpr int kRuns = 8;
+  std::vector<std::string> expected;
+  for (int i = 0; i < kRuns; ++i) {
+    const std::string problem = "problem" + std::to_string(i) + ".json";
+    WriteFile(dir_ / problem, "{\"temperature_C\": " + std::to_string(700 + 100 * i) + "}");
+    const Outcome lone = Cli({"report", "--problem", problem, "--bank", TAV_BANK_FILE});
+    ASSERT_EQ(lone.status, 0) << lone.err;
+    expected.push_back(lone.out);
+  }
+  int own = 0, refused = 0;
+  for (int round = 0; round < 4; ++round) {
+    std::vector<Started> runs;
+    for (int i = 0; i < kRuns; ++i)
+      runs.push_back(Start({"report", "--problem", "problem" + std::to_string(i) + ".json",
+                            "--bank", TAV_BANK_FILE, "--workdir", "work"},
+                           std::to_string(i)));
+    for (int i = 0; i < kRuns; ++i) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", run " + std::to_string(i));
+      const Outcome o = Finish(runs[static_cast<std::size_t>(i)]);
+      if (o.status == 0) {
+        EXPECT_EQ(o.out, expected[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(o.err, "");
+        ++own;
+      } else {
+        EXPECT_EQ(o.status, 3);
+        EXPECT_EQ(o.out, "");
+        ExpectOneErrorLine(o, "work: another calculation is running in this working folder");
+        ++refused;
+      }
+    }
+    EXPECT_TRUE(WorkFiles().empty());
+  }
+  RecordProperty("OwnReports", own);
+  RecordProperty("Refused", refused);
+  EXPECT_GT(own, 0);
+}
+
+// A FIFO, a folder or a device where a file is read is refused at once, naming it (a blocking
+// open would end in the watchdog of Start instead); an oversized problem file is refused unread.
+TEST_F(CliTest, SpecialOrOversizedInputsAreRefusedAtOnce) {
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir_ / "work" / "banco.ban").c_str(), 0600), 0);
+  WriteFile(dir_ / "large.json", "{\"pressure_atm\": 1.0" + std::string(2 << 20, ' ') + "}");
+  fs::create_directories(dir_ / "folder.json");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {{"report", "--bank", "fifo"},
+       3,
+       (dir_ / "fifo").string() + ": cannot open the data bank: it is a named pipe (FIFO)"},
+      {{"report", "--workdir", "work"},
+       3,
+       (dir_ / "work" / "banco.ban").string() +
+           ": cannot open the data bank: it is a named pipe (FIFO)"},
+      {{"solve", "--problem", "fifo", "--temperature-k", "1000", "--bank", TAV_BANK_FILE},
+       2,
+       "fifo: cannot open the problem file: it is a named pipe (FIFO)"},
+      {{"report", "--problem", "fifo", "--bank", TAV_BANK_FILE},
+       2,
+       "fifo: cannot open the problem file: it is a named pipe (FIFO)"},
+      {{"report", "--problem", "folder.json", "--bank", TAV_BANK_FILE},
+       2,
+       "folder.json: cannot open the problem file: Is a directory"},
+      {{"report", "--problem", "/dev/zero", "--bank", TAV_BANK_FILE},
+       2,
+       "/dev/zero: cannot open the problem file: it is a character device"},
+      {{"report", "--problem", "large.json", "--bank", TAV_BANK_FILE},
+       2,
+       "large.json: cannot read the problem file: it is larger than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mentions);
+    const Outcome o = Cli(c.args);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out, "");
+    ExpectOneErrorLine(o, c.mentions);
+  }
+  EXPECT_TRUE(TemporaryFolders().empty());
+}
+
+// Every end is a documented one: status 2 for bad usage, 3 for files, each with the file and cause.
+TEST_F(CliTest, EveryEndHasItsStatusAndNamesTheFileAndCause) {
+  WriteFile(dir_ / "problem.json", "{}");
+  WriteFile(dir_ / "a-file", "not a folder");
+  std::string damaged = ReadFile(TAV_BANK_FILE);
+  const double sulfurInH2S = 0.037;
+  std::memcpy(damaged.data() + 8 * 618, &sulfurInH2S, 8);
+  WriteFile(dir_ / "damaged.ban", damaged);
+  const std::vector<std::string> solve{"solve", "--problem", "problem.json", "--bank",
+                                       TAV_BANK_FILE};
+  const auto with = [](std::vector<std::string> args, std::initializer_list<std::string> more) {
+    args.insert(args.end(), more);
+    return args;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {with(solve, {"--temperature-k", ""}), 2, "--temperature-k: \"\" is not a number"},
+      {with(solve, {"--temperature-k", "1000", "--pressure-atm", ""}), 2,
+       "--pressure-atm: \"\" is not a number"},
+      {with(solve, {"--temperature-k", "1000K"}), 2, "--temperature-k: \"1000K\" is not a number"},
+      {with(solve, {"--temperature-k", " 1000"}), 2, "--temperature-k: \" 1000\" is not a number"},
+      {with(solve, {"--temperature-k", "1e400"}), 2, "--temperature-k: \"1e400\" is out of range"},
+      {{"report", "--bank", "damaged.ban"},
+       3,
+       "damaged.ban: record 618 (ElementMatrix[2][1]) holds 0.036999999999999998, an atom count "
+       "of 0, but H2S has 1 sulfur atom"},
+      {{"solve", "--problem", "problem.json", "--temperature-k", "1000", "--bank", "damaged.ban"},
+       3,
+       "damaged.ban: record 618 (ElementMatrix[2][1])"},
+      {{"report", "--bank", TAV_BANK_FILE, "--workdir", "a-file"}, 3, "a-file: "},
+      {{"report", "--bank", TAV_BANK_FILE, "--workdir", "a-file/below"},
+       3,
+       "a-file/below: cannot create the working folder: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mentions);
+    const Outcome o = Cli(c.args);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out, "");
+    ExpectOneErrorLine(o, c.mentions);
+  }
+  // "+1000" is a number like any other.
+  const Outcome plus = Cli(with(solve, {"--temperature-k", "+1273.15", "--json"}));
+  EXPECT_EQ(plus.status, 0) << plus.err;
+
+  // A working folder another run holds: the clear refusal, after a short wait.
+  const FolderLock other(dir_ / "work", std::chrono::milliseconds(0));
+  const Outcome busy = Cli({"report", "--bank", TAV_BANK_FILE, "--workdir", "work"});
+  EXPECT_EQ(busy.status, 3);
+  EXPECT_EQ(busy.out, "");
+  ExpectOneErrorLine(busy,
+                     "work: another calculation is running in this working folder; try "
+                     "again when it has ended");
+  EXPECT_TRUE(WorkFiles().empty());
 }
 
 }  // namespace

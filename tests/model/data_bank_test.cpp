@@ -66,7 +66,17 @@ class DataBankFile : public ::testing::Test {
   }
   void Write(const std::vector<double>& records) const { Write(Bytes(records)); }
 
-  // The IoError's text, or "" when the load succeeds.
+  // The IoError's text, or "" when the read succeeds. The layout tests number the records, which
+  // no sound bank holds, so they read without the checks of LoadDataBank.
+  std::string ReadError(DataBank& bank) const {
+    try {
+      ReadDataBank(bank, path_);
+    } catch (const IoError& error) {
+      return error.what();
+    }
+    return "";
+  }
+  // The same through LoadDataBank, which also checks the values.
   std::string LoadError(DataBank& bank) const {
     try {
       LoadDataBank(bank, path_);
@@ -115,14 +125,14 @@ void ExpectNumberedBank(const DataBank& bank) {
 TEST_F(LoadDataBankTest, EveryBlockLandsInItsPlace) {
   Write(NumberedRecords());
   DataBank bank;
-  ASSERT_EQ(LoadError(bank), "");
+  ASSERT_EQ(ReadError(bank), "");
   ExpectNumberedBank(bank);
 }
 
 TEST_F(LoadDataBankTest, BytesAfterTheLastRecordAreIgnored) {
   Write(Bytes(NumberedRecords()) + std::string(1000, '\xFF'));
   DataBank bank;
-  ASSERT_EQ(LoadError(bank), "");
+  ASSERT_EQ(ReadError(bank), "");
   ExpectNumberedBank(bank);
 }
 
@@ -130,11 +140,11 @@ TEST_F(LoadDataBankTest, EachLoadReadsTheFileAsItStandsNow) {
   auto records = NumberedRecords();
   Write(records);
   DataBank bank;
-  ASSERT_EQ(LoadError(bank), "");
+  ASSERT_EQ(ReadError(bank), "");
   records[13] = -1234.5;
   records[ElementRecord(2, 8)] = 7.0;
   Write(records);
-  ASSERT_EQ(LoadError(bank), "");
+  ASSERT_EQ(ReadError(bank), "");
   EXPECT_EQ(bank.GibbsTable[2][1], -1234.5);
   EXPECT_EQ(bank.ElementMatrix[2][8], 7);
 }
@@ -159,7 +169,7 @@ TEST_F(LoadDataBankTest, ShortFileNamesTheRecordWhereItEnds) {
     SCOPED_TRACE(c.bytes);
     Write(full.substr(0, c.bytes));
     DataBank bank;
-    const std::string error = LoadError(bank);
+    const std::string error = ReadError(bank);
     EXPECT_NE(error.find(path_.string() + ": "), std::string::npos) << error;
     EXPECT_NE(error.find(c.where), std::string::npos) << error;
   }
@@ -167,13 +177,13 @@ TEST_F(LoadDataBankTest, ShortFileNamesTheRecordWhereItEnds) {
 
 TEST_F(LoadDataBankTest, MissingOrUnreadableFileGivesTheSystemsReason) {
   DataBank bank;
-  std::string error = LoadError(bank);
+  std::string error = ReadError(bank);
   EXPECT_NE(error.find(path_.string() + ": cannot open the data bank: No such file or directory"),
             std::string::npos)
       << error;
 
   fs::create_directory(path_);  // a folder where the file should be
-  error = LoadError(bank);
+  error = ReadError(bank);
   EXPECT_NE(error.find(path_.string() + ": "), std::string::npos) << error;
   EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
 }
@@ -205,7 +215,7 @@ TEST_F(LoadDataBankTest, AtomCountsRoundHalvesToEven) {
   }
   Write(records);
   DataBank bank;
-  ASSERT_EQ(LoadError(bank), "");
+  ASSERT_EQ(ReadError(bank), "");
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const int entry = static_cast<int>(i);
     EXPECT_EQ(bank.ElementMatrix[entry / 14 + 1][entry % 14 + 1], cases[i].loaded)
@@ -222,7 +232,7 @@ TEST_F(LoadDataBankTest, GibbsTableTakesAnyDouble) {
   records[300] = kNaN;  // blocks 2 to 6 alike
   Write(records);
   DataBank bank;
-  ASSERT_EQ(LoadError(bank), "");
+  ASSERT_EQ(ReadError(bank), "");
   EXPECT_TRUE(std::isnan(bank.GibbsTable[1][5]));
   EXPECT_EQ(bank.GibbsTable[1][6], kInf);
   EXPECT_EQ(bank.GibbsTable[1][7], -kInf);
@@ -247,12 +257,12 @@ TEST_F(LoadDataBankTest, ValueThatCannotBeAnAtomCountIsRejected) {
     // A good load first: a rejected file must leave the tables as they were.
     Write(NumberedRecords());
     DataBank bank;
-    ASSERT_EQ(LoadError(bank), "");
+    ASSERT_EQ(ReadError(bank), "");
     auto records = NumberedRecords();
     records[0] = -99.0;
     records[ElementRecord(3, 7)] = c.stored;
     Write(records);
-    const std::string error = LoadError(bank);
+    const std::string error = ReadError(bank);
     EXPECT_NE(error.find(path_.string() + ": record 638 (ElementMatrix[3][7]) " + c.shown),
               std::string::npos)
         << error;
@@ -275,11 +285,11 @@ TEST_F(LoadDataBankTest, FileIsClosedOnEveryPath) {
   DataBank bank;
   for (int round = 0; round < 20; ++round) {
     Write(good);
-    EXPECT_EQ(LoadError(bank), "");
+    EXPECT_EQ(ReadError(bank), "");
     Write(good.substr(0, 5391));
-    EXPECT_NE(LoadError(bank), "");
+    EXPECT_NE(ReadError(bank), "");
     Write(badCount);
-    EXPECT_NE(LoadError(bank), "");
+    EXPECT_NE(ReadError(bank), "");
   }
   EXPECT_EQ(OpenFileCount(), before);
 }
@@ -306,7 +316,7 @@ TEST_F(LoadDataBankTest, RandomFilesLoadOrFailCleanly) {
     Write(bytes);
     DataBank bank;
     try {
-      LoadDataBank(bank, path_);
+      ReadDataBank(bank, path_);
     } catch (const IoError&) {
       ++rejected;
       continue;

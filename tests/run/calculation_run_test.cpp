@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -12,6 +14,7 @@
 
 #include "equilibrium/UEquil.hpp"
 #include "model/data_bank.hpp"
+#include "model/safe_files.hpp"
 #include "model/text_format.hpp"
 #include "physics/UFisica.hpp"
 #include "run/report_writer.hpp"
@@ -434,6 +437,75 @@ TEST_F(RunTest, RandomFeedsGiveAFullReportOrANamedFailure) {
   Run();
   EXPECT_EQ(frontEnd_.report, Golden());
   EXPECT_TRUE(FilesLeft().empty());
+}
+
+// ---- The run's files are its own ----
+
+// A symbolic or hard link at each of the run's three names: the run writes a new file of its own
+// there, the target keeps its bytes, and the end of the run leaves the target alone.
+TEST_F(RunTest, LinksAtTheRunsFileNamesAreReplacedAndTheirTargetsKeepTheirBytes) {
+  namespace fs = std::filesystem;
+  const fs::path target = workDir_ / "user-notes.txt";
+  for (const char* name : {"visor.vis", "mensajes.men", "salida.txt"}) {
+    for (const bool symbolic : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (symbolic ? " symbolic" : " hard"));
+      { std::ofstream(target, std::ios::binary | std::ios::trunc) << "notes of the user\n"; }
+      if (symbolic)
+        fs::create_symlink(target, workDir_ / name);
+      else
+        fs::create_hard_link(target, workDir_ / name);
+      Run();
+      EXPECT_EQ(frontEnd_.report, Golden());
+      EXPECT_EQ(RecordingFrontEnd::ReadFile(target), "notes of the user\n");
+      std::vector<std::string> left = FilesLeft();
+      EXPECT_EQ(left, std::vector<std::string>{"user-notes.txt"}) << "the link was replaced";
+    }
+  }
+}
+
+// While another run holds the working folder, a run waits for it and then is refused: no file of
+// the other run is touched and none is created.
+TEST_F(RunTest, ARunInAFolderAnotherRunHoldsIsRefusedAndTouchesNothing) {
+  namespace fs = std::filesystem;
+  for (const char* name : {"visor.vis", "mensajes.men", "salida.txt"})
+    std::ofstream(workDir_ / name) << "the other run's " << name;
+  const std::vector<std::string> before = FilesLeft();
+  {
+    const FolderLock other(workDir_, std::chrono::milliseconds(0));
+    options_.FolderWait = std::chrono::milliseconds(100);
+    try {
+      Run();
+      ADD_FAILURE() << "no IoError";
+    } catch (const IoError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                workDir_.string() +
+                    ": another calculation is running in this working folder; try again when it "
+                    "has ended");
+    }
+    EXPECT_TRUE(frontEnd_.events.empty());
+    EXPECT_EQ(FilesLeft(), before);
+    EXPECT_EQ(RecordingFrontEnd::ReadFile(workDir_ / "salida.txt"), "the other run's salida.txt");
+  }
+  Run();  // the folder is free again
+  EXPECT_EQ(frontEnd_.report, Golden());
+}
+
+// A data bank that is a FIFO is refused at once (a blocking read would hang this test until the
+// ctest time limit ends it) and no file of the run is created.
+TEST_F(RunTest, AFifoDataBankIsRefusedBeforeAnyFileIsCreated) {
+  const std::filesystem::path fifo = workDir_ / "banco.ban";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  options_.BankPath = "banco.ban";
+  try {
+    Run();
+    ADD_FAILURE() << "no IoError";
+  } catch (const IoError& error) {
+    EXPECT_NE(std::string(error.what())
+                  .find(fifo.string() + ": cannot open the data bank: it is a named pipe (FIFO)"),
+              std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(FilesLeft(), std::vector<std::string>{"banco.ban"});
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(BankFolder, LoaderReadsBackWhatTheToolWrites) {
   const fs::path path = folder_ / "banco.ban";
   WriteBankFile(EncodeDataBank(bank), path);
   DataBank loaded{};
-  LoadDataBank(loaded, path);
+  ReadDataBank(loaded, path);  // the values above are no sound bank: read without the checks
   EXPECT_EQ(loaded.GibbsTable, bank.GibbsTable);
   EXPECT_EQ(loaded.Block2, bank.Block2);
   EXPECT_EQ(loaded.Block3, bank.Block3);
@@ -82,6 +82,16 @@ TEST_F(BankFolder, LoaderReadsBackWhatTheToolWrites) {
   EXPECT_EQ(loaded.Block6.First, bank.Block6.First);
   EXPECT_EQ(loaded.Block6.Second, bank.Block6.Second);
   EXPECT_EQ(loaded.ElementMatrix, bank.ElementMatrix);
+}
+
+// What the tool builds from the coefficient records passes every check of the program's loader.
+TEST_F(BankFolder, TheBuiltBankPassesTheLoadersChecks) {
+  const auto records = ReadNasaGlenn(std::string(TAV_SOURCE_DIR) + "/data/nasa-glenn-subset.inp");
+  const fs::path path = folder_ / "banco.ban";
+  WriteBankFile(EncodeDataBank(BuildDataBank(records)), path);
+  DataBank loaded{};
+  EXPECT_NO_THROW(LoadDataBank(loaded, path));
+  EXPECT_FALSE(FindBankFault(loaded).has_value());
 }
 
 TEST_F(BankFolder, WritingReplacesTheFileWholeOrNotAtAll) {

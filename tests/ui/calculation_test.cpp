@@ -8,11 +8,17 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <memory>
 #include <optional>
 
 #include "gui_test_support.hpp"
 #include "model/catalogue.hpp"
+#include "model/errors.hpp"
+#include "model/safe_files.hpp"
+#include "ui/message_box.hpp"
 #include "ui/string_grid.hpp"
 
 namespace tav::test {
@@ -139,6 +145,132 @@ class CalculationTest : public QObject {
     QVERIFY2(answerer.Boxes()[0].Text.startsWith("No se pudo leer el banco de datos \"banco.ban\""),
              qPrintable(answerer.Boxes()[0].Text));
     QVERIFY(Main().RichEdit1->toPlainText().isEmpty());
+  }
+
+  // A failure the run does not handle is told entirely in Spanish, its step included.
+  void aNumericFailureBoxIsInSpanish() {
+    const Composition feed = Main().Problem().Feed;
+    Main().Problem().Feed = Composition{};
+    Main().Problem().Feed[sp::S2] = 10.0;  // no gas besides sulfur vapour: no dew point
+    BoxAnswerer answerer;
+    Main().BitBtn4->click();
+    Main().Problem().Feed = feed;
+    QCOMPARE(answerer.Boxes().size(), 1);
+    const QString text = answerer.Boxes()[0].Text;
+    QVERIFY2(text.startsWith("Fallo numérico: "), qPrintable(text));
+    QVERIFY2(text.contains("Dónde: punto de rocío de la alimentación: "), qPrintable(text));
+    for (const char* english : {"dew point", "feed", "division", "search", "comparison", "store"})
+      QVERIFY2(!text.contains(english), qPrintable(text));
+    // The failed run leaves its trace files, as documented; they go before the next test.
+    QVERIFY(QFile::remove("visor.vis"));
+    QVERIFY(QFile::remove("mensajes.men"));
+  }
+
+  // The steps of the run and the operations of the arithmetic, each named in Spanish.
+  void numericFailureStepsAreNamedInSpanish() {
+    const struct {
+      const char* where;
+      const char* shown;
+    } cases[] = {
+        {"minimum-conversion search: division",
+         "Dónde: búsqueda de la temperatura de mínima conversión: división"},
+        {"equilibrium at the specified conditions: ln",
+         "Dónde: equilibrio a la temperatura y presión especificadas: logaritmo natural"},
+        {"conversion table: exp", "Dónde: tabla de conversión: exponencial"},
+        {"dew point at the minimum: store", "Dónde: punto de rocío en el mínimo: paso a doble"},
+    };
+    for (const auto& c : cases) {
+      QString text;
+      try {
+        throw NumericFailure(NumericFailure::Kind::DivisionByZero, c.where);
+      } catch (...) {
+        text = DescribeCurrentFailure();
+      }
+      QVERIFY2(text.contains(QString::fromUtf8(c.shown)), qPrintable(text));
+    }
+  }
+
+  // A damaged data bank: the box names the bank, the record and the value, in Spanish.
+  void aDamagedDataBankIsRefusedNamingTheRecord() {
+    QVERIFY(QFile::copy("banco.ban", "banco.guardado"));
+    {
+      QFile bank("banco.ban");
+      QVERIFY(bank.open(QIODevice::ReadWrite));
+      QVERIFY(bank.seek(8 * 618));  // sulfur in H2S
+      const double nearlyNothing = 0.037;
+      QCOMPARE(bank.write(reinterpret_cast<const char*>(&nearlyNothing), 8), qint64(8));
+    }
+    BoxAnswerer answerer;
+    Main().BitBtn4->click();
+    QVERIFY(QFile::remove("banco.ban"));
+    QVERIFY(QFile::rename("banco.guardado", "banco.ban"));
+    QCOMPARE(answerer.Boxes().size(), 1);
+    const QString text = answerer.Boxes()[0].Text;
+    QVERIFY2(text.startsWith("No se pudo leer el banco de datos \"banco.ban\""), qPrintable(text));
+    QVERIFY2(text.contains("el registro 618 (ElementMatrix[2][1]) contiene 0.036999999999999998: "
+                           "da una cuenta de 0 átomos, pero H2S tiene 1 átomo de azufre"),
+             qPrintable(text));
+    QVERIFY(Main().RichEdit1->toPlainText().isEmpty());
+    QVERIFY(!RunFilesLeft());
+  }
+
+  // A data bank that is a FIFO: refused at once (a blocking open would freeze the window), in
+  // Spanish.
+  void aFifoDataBankIsRefusedAtOnce() {
+    QVERIFY(QFile::rename("banco.ban", "banco.guardado"));
+    QVERIFY(mkfifo("banco.ban", 0600) == 0);
+    BoxAnswerer answerer;
+    Main().BitBtn4->click();
+    QVERIFY(QFile::remove("banco.ban"));
+    QVERIFY(QFile::rename("banco.guardado", "banco.ban"));
+    QCOMPARE(answerer.Boxes().size(), 1);
+    const QString text = answerer.Boxes()[0].Text;
+    QVERIFY2(text.contains("es una tubería con nombre (FIFO); solo se lee un archivo normal."),
+             qPrintable(text));
+  }
+
+  // A link the user left at a name of the run's files keeps its target's bytes.
+  void aLinkAtTheReportsNameKeepsItsTarget() {
+    {
+      QFile notes("notas.txt");
+      QVERIFY(notes.open(QIODevice::WriteOnly));
+      notes.write("mis notas\n");
+    }
+    QVERIFY(QFile::link("notas.txt", "salida.txt"));
+    BoxAnswerer answerer;
+    Main().BitBtn4->click();
+    QVERIFY2(answerer.Boxes().isEmpty(), qPrintable(answerer.Texts().join('|')));
+    QCOMPARE(PaneLines(Main()).size(), 83);
+    QFile notes("notas.txt");
+    QVERIFY(notes.open(QIODevice::ReadOnly));
+    QCOMPARE(notes.readAll(), QByteArray("mis notas\n"));
+    QVERIFY(!RunFilesLeft());
+    QVERIFY(QFile::remove("notas.txt"));
+  }
+
+  // A second window calculating in the same folder: the run waits a moment, then a Spanish box
+  // says the folder is in use; the other run's files are untouched.
+  void aBusyWorkingFolderGivesAClearBox() {
+    {
+      QFile other("salida.txt");
+      QVERIFY(other.open(QIODevice::WriteOnly));
+      other.write("el informe del otro cálculo");
+    }
+    {
+      const FolderLock otherRun(".", std::chrono::milliseconds(0));
+      BoxAnswerer answerer;
+      Main().BitBtn4->click();
+      QCOMPARE(answerer.Boxes().size(), 1);
+      const QString text = answerer.Boxes()[0].Text;
+      QVERIFY2(text.contains("Otro cálculo está en curso en la misma carpeta de trabajo. Vuelva a "
+                             "calcular cuando haya terminado."),
+               qPrintable(text));
+      QVERIFY(text.contains(QDir::toNativeSeparators(QDir::currentPath())));
+    }
+    QFile other("salida.txt");
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), QByteArray("el informe del otro cálculo"));
+    QVERIFY(QFile::remove("salida.txt"));
   }
 
   // Values typed into the editor's grids reach the next report.

@@ -26,8 +26,9 @@ int Build(const std::string& coefficients, const std::string& output) {
 }
 
 int Dump(const std::string& path) {
+  // A damaged bank is shown as it is, with what the program would refuse in it.
   tav::DataBank bank;
-  tav::LoadDataBank(bank, path);
+  tav::ReadDataBank(bank, path);
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   std::cout << "Data bank " << path;
@@ -38,6 +39,10 @@ int Dump(const std::string& path) {
   if (!error) std::cout << ")";
   std::cout << "\n";
   tav::bankgen::DumpDataBank(bank, std::cout);
+  if (const auto fault = tav::FindBankFault(bank)) {
+    std::cout << "The program refuses this bank: record " << fault->Record << ", " << fault->English
+              << "\n";
+  }
   return 0;
 }
 

@@ -10,12 +10,15 @@
 #include <string>
 #include <system_error>
 
+#include <stdlib.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/cli/problem_file.hpp"
 #include "equilibrium/UEquil.hpp"
 #include "model/data_bank.hpp"
 #include "model/errors.hpp"
+#include "model/safe_files.hpp"
 #include "model/text_encoding.hpp"
 #include "model/text_format.hpp"
 #include "model/trace_log.hpp"
@@ -41,18 +44,70 @@ std::string Readable(double value) {
   return buffer;
 }
 
+// A kept trace, as a new file of its own: an earlier entry of that name is replaced, never
+// written through.
 void WriteText(const fs::path& path, const std::string& text) {
-  errno = 0;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw IoError(path.string() + ": cannot create: " + std::strerror(errno));
-  out << text;
-  out.close();
-  if (!out) throw IoError(path.string() + ": cannot write: " + std::strerror(errno));
+  const NewFile file = CreateNewFile(path);
+  const bool written = std::fwrite(text.data(), 1, text.size(), file.Stream) == text.size();
+  const int cause = errno;
+  if (std::fclose(file.Stream) != 0 || !written)
+    throw IoError(path.string() + ": cannot write: " + SystemCause(written ? errno : cause));
 }
+
+// The folder a report runs in: the one given, or a private one made for this run.
+class WorkFolder {
+ public:
+  explicit WorkFolder(const std::optional<fs::path>& given) {
+    if (given) {
+      path_ = *given;
+      std::error_code error;
+      fs::create_directories(path_, error);
+      if (error)
+        throw IoError(path_.string() + ": cannot create the working folder: " + error.message());
+      if (!fs::is_directory(path_, error))
+        throw IoError(path_.string() + ": the working folder is " +
+                      (error ? "unusable: " + error.message() : std::string("not a folder")));
+      return;
+    }
+    std::error_code error;
+    const fs::path base = fs::temp_directory_path(error);
+    if (error) throw IoError("no folder for temporary files: " + error.message());
+    std::string name = (base / "tavirelo-XXXXXX").string();
+    errno = 0;
+    if (::mkdtemp(name.data()) == nullptr)
+      throw IoError(base.string() +
+                    ": cannot create a private working folder: " + SystemCause(errno));
+    path_ = name;
+    private_ = true;
+  }
+  ~WorkFolder() {
+    if (private_ && !keep_) {
+      std::error_code ignored;
+      fs::remove_all(path_, ignored);
+    }
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+
+  const fs::path& Path() const { return path_; }
+  bool IsPrivate() const { return private_; }
+  // A private folder that holds files is kept; returns whether it is.
+  bool KeepIfNotEmpty() {
+    std::error_code error;
+    keep_ = private_ && !fs::is_empty(path_, error) && !error;
+    return keep_;
+  }
+
+ private:
+  fs::path path_;
+  bool private_ = false;
+  bool keep_ = false;
+};
 
 class CliFrontEnd final : public RunFrontEnd {
  public:
-  CliFrontEnd(std::ostream& err, const ReportRequest& request) : err_(err), request_(request) {}
+  CliFrontEnd(std::ostream& err, const ReportRequest& request, fs::path workDir)
+      : err_(err), request_(request), workDir_(std::move(workDir)) {}
 
   void ShowSolveFailure(std::string_view message) override {
     err_ << "tavirelo-cli: " << message << '\n';
@@ -60,14 +115,15 @@ class CliFrontEnd final : public RunFrontEnd {
   void ShowReport(std::string_view bytes) override { report_ = bytes; }
   void TraceFilesClosed(const fs::path& viewerLog, const fs::path& messageLog) override {
     if (!request_.KeepTraces) return;
-    WriteText(request_.WorkDir / "visor.txt", Windows1252LinesToUtf8(ReadFileBytes(viewerLog)));
-    WriteText(request_.WorkDir / "mensajes.txt", Windows1252LinesToUtf8(ReadFileBytes(messageLog)));
+    WriteText(workDir_ / "visor.txt", Windows1252LinesToUtf8(ReadFileBytes(viewerLog)));
+    WriteText(workDir_ / "mensajes.txt", Windows1252LinesToUtf8(ReadFileBytes(messageLog)));
   }
   const std::string& Report() const { return report_; }
 
  private:
   std::ostream& err_;
   const ReportRequest& request_;
+  fs::path workDir_;
   std::string report_;
 };
 
@@ -133,10 +189,22 @@ fs::path FindDataBank(const std::optional<fs::path>& requested, const fs::path& 
                       const fs::path& installed) {
   // Relative paths of the run are taken from its working directory; the one given on the command
   // line is meant from the current directory.
-  if (requested) return fs::absolute(*requested);
+  const auto absolute = [](const fs::path& path) {
+    std::error_code error;
+    fs::path full = fs::absolute(path, error);
+    if (error) throw IoError(path.string() + ": cannot tell where it is: " + error.message());
+    return full;
+  };
+  if (requested) return absolute(*requested);
   const fs::path local = workDir / "banco.ban";
-  if (fs::exists(local)) return fs::absolute(local);
-  if (fs::exists(installed)) return installed;
+  // symlink_status: an entry of any kind counts, so a link or a FIFO at that name is named in
+  // the refusal instead of being passed over silently.
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(local, error);
+  if (error && error != std::errc::no_such_file_or_directory)
+    throw IoError(local.string() + ": cannot look for the data bank: " + error.message());
+  if (fs::exists(status)) return absolute(local);
+  if (fs::exists(installed, error)) return installed;
   throw IoError("no data bank: " + local.string() + " does not exist, nor does the installed " +
                 installed.string() + " (give one with --bank FILE)");
 }
@@ -145,20 +213,27 @@ void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& er
   ProblemState problem =
       request.ProblemFile ? ReadProblemFile(*request.ProblemFile) : DefaultProblem();
 
-  std::error_code error;
-  fs::create_directories(request.WorkDir, error);
-  if (error)
-    throw IoError(request.WorkDir.string() +
-                  ": cannot create the working directory: " + error.message());
-  if (!fs::is_directory(request.WorkDir))
-    throw IoError(request.WorkDir.string() + ": not a directory");
-
   RunOptions options;
-  options.WorkDir = request.WorkDir;
-  options.BankPath = FindDataBank(request.BankFile, request.WorkDir, request.InstalledBank);
+  options.BankPath =
+      FindDataBank(request.BankFile, request.WorkDir.value_or("."), request.InstalledBank);
+  WorkFolder folder(request.WorkDir);
+  options.WorkDir = folder.Path();
 
-  CliFrontEnd frontEnd(err, request);
-  const RunResults results = CalculationRun(problem, options).Execute(InputsOf(problem), frontEnd);
+  CliFrontEnd frontEnd(err, request, folder.Path());
+  const auto keptNote = [&] { return "the run's files are kept in " + folder.Path().string(); };
+  RunResults results;
+  try {
+    results = CalculationRun(problem, options).Execute(InputsOf(problem), frontEnd);
+  } catch (const NumericFailure& failure) {
+    if (folder.KeepIfNotEmpty()) throw failure.WithNote(keptNote());
+    throw;
+  } catch (const IoError& failure) {
+    if (folder.KeepIfNotEmpty())
+      throw IoError(std::string(failure.what()) + " (" + keptNote() + ")", failure.Spanish());
+    throw;
+  }
+  if (request.KeepTraces && folder.KeepIfNotEmpty())
+    err << "tavirelo-cli: the trace files are kept in " << folder.Path().string() << '\n';
   switch (request.Format) {
     case ReportFormat::Text:
       out << Windows1252LinesToUtf8(frontEnd.Report());

@@ -13,7 +13,9 @@ enum class ReportFormat { Text, Raw, Json };
 struct ReportRequest {
   std::optional<std::filesystem::path> ProblemFile;  // the default problem when absent
   std::optional<std::filesystem::path> BankFile;
-  std::filesystem::path WorkDir = ".";
+  // Where the run writes its files; absent, a private temporary folder made for this run and
+  // removed at its end (kept, and named in the message, when a failure leaves files in it).
+  std::optional<std::filesystem::path> WorkDir;
   ReportFormat Format = ReportFormat::Text;
   bool KeepTraces = false;
   std::filesystem::path InstalledBank;  // the data bank installed with the program
@@ -32,7 +34,8 @@ struct SolveRequest {
 void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err);
 void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err);
 
-// The data bank: the one asked for; else "banco.ban" in `workDir`; else the installed one.
+// The data bank: the one asked for; else "banco.ban" in `workDir` (the working folder given on
+// the command line, or the current directory); else the installed one.
 // Raises IoError when there is none.
 std::filesystem::path FindDataBank(const std::optional<std::filesystem::path>& requested,
                                    const std::filesystem::path& workDir,

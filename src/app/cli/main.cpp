@@ -1,12 +1,15 @@
 // tavirelo-cli: the calculation run and single equilibrium solves from scripts.
 //
 // Exit status: 0 the calculation ran (solver statuses are in the output); 2 bad usage or a bad
-// problem file; 3 no readable data bank or another input/output failure; 4 the calculation stopped
-// on a numeric failure; 1 anything else. Every error is one line on standard error.
+// problem file; 3 no readable or sound data bank, a working folder another run holds, or another
+// input/output failure; 4 the calculation stopped on a numeric failure; 1 only for a fault of the
+// program itself. Every error is one line on standard error.
 
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include <CLI/CLI.hpp>
@@ -40,6 +43,20 @@ std::filesystem::path InstalledBank() {
   return TAV_INSTALLED_BANK;
 }
 
+// A number option's text: the whole of it one number ("nan" and "inf" too, refused later with
+// their option's own rule). An empty or malformed text is bad usage, never taken as 0.
+std::string NumberText(std::string& text) {
+  std::string_view digits = text;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || end != digits.data() + digits.size() ||
+      error == std::errc::invalid_argument)
+    return "\"" + text + "\" is not a number";
+  if (error == std::errc::result_out_of_range) return "\"" + text + "\" is out of range";
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,8 +67,10 @@ int main(int argc, char** argv) {
       "restricted equilibrium solves."};
   app.footer(
       "Exit status: 0 the calculation ran (solver statuses are in the output), 2 bad usage or a "
-      "bad problem file, 3 no readable data bank or another input/output failure, 4 the "
-      "calculation stopped on a numeric failure.");
+      "bad problem file, 3 no readable or sound data bank, a working folder in use by another "
+      "run or another input/output failure, 4 the calculation stopped on a numeric failure. "
+      "Each failure is one line on standard error naming the file and the cause.");
+  const CLI::Validator number(NumberText, "NUMBER");
   app.require_subcommand(1);
 
   ReportRequest report;
@@ -63,23 +82,30 @@ int main(int argc, char** argv) {
   reportCommand->add_option("--problem", report.ProblemFile,
                             "Problem file (JSON); the default problem when left out");
   reportCommand->add_option("--bank", report.BankFile,
-                            "Data bank; else banco.ban in the working directory, else the "
-                            "installed one");
+                            "Data bank; else banco.ban in --workdir (the current directory "
+                            "without it), else the installed one");
   reportCommand->add_option("--workdir", report.WorkDir,
-                            "Where the run writes its files (created when missing)");
+                            "Where the run writes its files (created when missing); without it a "
+                            "private temporary folder, removed at the end");
   auto* rawFlag = reportCommand->add_flag("--raw", raw, "The exact bytes of the report file");
   reportCommand->add_flag("--json", json, "The results as JSON")->excludes(rawFlag);
-  reportCommand->add_flag("--keep-traces", report.KeepTraces,
-                          "Keep the trace files as visor.txt and mensajes.txt (UTF-8)");
+  reportCommand->add_flag(
+      "--keep-traces", report.KeepTraces,
+      "Keep the trace files as visor.txt and mensajes.txt (UTF-8) in the working "
+      "folder (the private one is then kept and named)");
 
   SolveRequest solve;
   solve.InstalledBank = InstalledBank();
   auto* solveCommand =
       app.add_subcommand("solve", "One restricted equilibrium solve of the problem's feed.");
   solveCommand->add_option("--problem", solve.ProblemFile, "Problem file (JSON)")->required();
-  solveCommand->add_option("--temperature-k", solve.TemperatureK, "Temperature in K")->required();
-  solveCommand->add_option("--pressure-atm", solve.PressureAtm,
-                           "Pressure in atm; the problem's when left out");
+  solveCommand->add_option("--temperature-k", solve.TemperatureK, "Temperature in K")
+      ->required()
+      ->check(number);
+  solveCommand
+      ->add_option("--pressure-atm", solve.PressureAtm,
+                   "Pressure in atm; the problem's when left out")
+      ->check(number);
   solveCommand->add_flag("--unrestricted", solve.Unrestricted, "Ignore the problem's restrictions");
   solveCommand->add_option("--bank", solve.BankFile,
                            "Data bank; else banco.ban in the current directory, else the "

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/errors.hpp"
+#include "model/safe_files.hpp"
 #include "model/trace_log.hpp"
 #include "run/report_writer.hpp"
 
@@ -153,7 +154,7 @@ ProblemState ParseProblem(std::string_view text, std::string_view source) {
 ProblemState ReadProblemFile(const std::filesystem::path& path) {
   std::string text;
   try {
-    text = ReadFileBytes(path);
+    text = ReadRegularFile(path, "the problem file", kLargestProblemFile);
   } catch (const IoError& failure) {
     throw BadInput(failure.what());  // a problem file that cannot be read is a bad problem file
   }
