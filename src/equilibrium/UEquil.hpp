@@ -62,6 +62,8 @@ class EquilibriumSolver {
   void UpdateElementPotentials();
   // The whole Jacobian into AugmentedMatrix: each entry equal to JacobianEntry(i, k), bit for bit.
   void FillJacobian(const PassConstants& constants);
+  // The residuals with the weights D_ij * Sigma_j given.
+  void ComputeResiduals(const Matrix1<long double, kMaxRows, 14>& weightedSigma);
 
   const DataBank& bank_;
   TraceFiles traces_;
