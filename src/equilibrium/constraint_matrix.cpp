@@ -81,6 +81,7 @@ void EquilibriumSolver::BuildExtendedMatrix() {
 
   // A failed write is not a failed solve: it ends the run with an error the user sees.
   LineSink& viewer = traces_.Viewer;
+  if (viewer.Discards()) return;
   const int m = s.ConstraintCount;
   FixedLine line;
   viewer.WriteLine("");

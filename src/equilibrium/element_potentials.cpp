@@ -203,6 +203,7 @@ void EquilibriumSolver::IterateElementPotentials() {
     s.SolveStatus = -1;
     return;
   }
+  if (traces_.Viewer.Discards()) return;
   FixedLine line;
   line.Text(" Iteraciones : ").Integer(passCount_, 0);
   traces_.Viewer.WriteLine(line.View());
