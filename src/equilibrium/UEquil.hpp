@@ -65,10 +65,22 @@ class EquilibriumSolver {
   // The residuals with the weights D_ij * Sigma_j given.
   void ComputeResiduals(const Matrix1<long double, kMaxRows, 14>& weightedSigma);
 
+  // ln Sigma_j as the iteration took it, for the final amounts: the same logarithms of the same
+  // values, taken again only for a Sigma that has changed since.
+  struct LogSigmaMemo {
+    Array1<XReal, 14> Logarithm{};
+    Array1<double, 14> Sigma{};
+    int Count = 0;
+    XReal Of(const Array1<double, 14>& sigma, int j) const {
+      return j <= Count && Sigma[j] == sigma[j] ? Logarithm[j] : Ln(sigma[j]);
+    }
+  };
+
   const DataBank& bank_;
   TraceFiles traces_;
   EquilibriumState state_{};
   int32_t passCount_ = 0;
+  LogSigmaMemo logSigma_;
 };
 
 // Share of the sulfur present as S2, S6 and S8: E / (E + H2S + SO2 + COS + CS2), with

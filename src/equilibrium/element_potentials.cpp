@@ -145,6 +145,7 @@ void EquilibriumSolver::IterateElementPotentials() {
   EquilibriumState& s = state_;
   s.SolveStatus = 1;
   passCount_ = 0;
+  logSigma_ = {};
   double change = kStartChange;
   const int m = s.ConstraintCount;
   const int n = s.SpeciesCount;
@@ -153,8 +154,10 @@ void EquilibriumSolver::IterateElementPotentials() {
     while (change > kTolerance) {
       ++passCount_;
       UpdateElementPotentials();
-      if (passCount_ == 1)
+      if (passCount_ == 1) {
         for (int j = 1; j <= n; ++j) constants.LogSigma[j] = Ln(s.Sigma[j]);
+        logSigma_ = {constants.LogSigma, s.Sigma, n};
+      }
       // An overflowing sum fails in the addition that takes it to the exponential.
       for (int j = 1; j <= n; ++j) {
         double sum = 0.0;
@@ -218,7 +221,7 @@ void EquilibriumSolver::ComputeFinalMoles() {
     double sum = 0.0;
     for (int k = 1; k <= m; ++k)
       sum = (XReal(sum) + XReal(s.ExtendedMatrix[k][j]) * s.ElementPotentials[k]).ToDouble();
-    s.MoleFractions[j] = Exp(Ln(s.Sigma[j]) + sum).ToDouble();
+    s.MoleFractions[j] = Exp(logSigma_.Of(s.Sigma, j) + sum).ToDouble();
   }
   double fractionSum = 0.0;
   for (int j = 1; j <= n; ++j) fractionSum = (XReal(fractionSum) + s.MoleFractions[j]).ToDouble();
