@@ -14,6 +14,22 @@ namespace tav {
 // Fails (NumericFailure) when the exponential overflows.
 XReal SignedPower(XReal base, XReal exponent);
 
+// SignedPower of one base for several exponents: the sign and ln|base| are taken once, and each
+// power is the one SignedPower gives, bit for bit. A base that SignedPower fails on fails here,
+// when the powers are set up.
+class SignedPowers {
+ public:
+  explicit SignedPowers(XReal base);
+  XReal operator()(XReal exponent) const {
+    return zero_ ? XReal(0) : sign_ * Exp(exponent * logOfMagnitude_);
+  }
+
+ private:
+  bool zero_ = false;
+  XReal sign_;
+  XReal logOfMagnitude_;
+};
+
 // Up to 50 tabulated points; only entries 1..N are read.
 struct PointTable {
   static constexpr int32_t kMaxPoints = 50;
