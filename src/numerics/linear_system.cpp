@@ -12,11 +12,13 @@ constexpr double kSingularThreshold = 1.0E-20;
 
 enum class Outcome { Solved, Singular };
 
-// Complete pivoting on the working copy `w` (the caller's copy of the system); writes each
-// variable into `solution` as soon as back substitution has it, so that a failure leaves the
-// earlier entries in place.
-Outcome Eliminate(int32_t n, SystemMatrix& w, SolutionVector& solution) {
+// Complete pivoting on the working copy; writes each variable into `solution` as soon as back
+// substitution has it, so that a failure leaves the earlier entries in place.
+Outcome Eliminate(int32_t n, const SystemMatrix& matrix, SolutionVector& solution) {
+  SystemMatrix w;
   Array1<int32_t, SystemMatrix::kSize> exchangedColumn;
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t j = 1; j <= n + 1; ++j) w[i][j] = matrix[i][j];
 
   // The coefficients are tested once here, and every row that an elimination step rewrites is
   // tested at the end of that step; so the pivot search only ever meets finite numbers, and plain
