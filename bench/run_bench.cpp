@@ -1,8 +1,13 @@
 // The whole calculation run of the default problem, and the same sequence of equilibrium solves
 // without the run around them (no data bank load, no files, no report), to see what the run
-// itself costs.
+// itself costs; and the whole command-line process of a report.
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -133,6 +138,51 @@ void BM_RunFilesAlone(benchmark::State& state) {
   std::filesystem::remove_all(workDir);
 }
 
+#ifdef TAV_CLI
+// The whole `tavirelo-cli report` process of the default problem, as a script starts it: start-up,
+// loading, the run, the report on standard output, exit.
+double ChildrenCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto seconds = [](timeval t) {
+    return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void BM_ReportProcess(benchmark::State& state) {
+  const std::filesystem::path workDir =
+      std::filesystem::temp_directory_path() / "tavirelo-process-bench";
+  std::filesystem::create_directories(workDir);
+  const std::string work = workDir.string();
+  const char* argv[] = {TAV_CLI,     "report",     "--bank", TAV_BANK_FILE,
+                        "--workdir", work.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const double cpuBefore = ChildrenCpuSeconds();
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (posix_spawn(&pid, TAV_CLI, &actions, nullptr, const_cast<char* const*>(argv), environ) !=
+        0) {
+      state.SkipWithError("cannot start the program");
+      break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the program failed");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  // On a shared machine the processor time of the processes says more than the wall clock.
+  state.counters["process_cpu_ms"] = benchmark::Counter(
+      1000.0 * (ChildrenCpuSeconds() - cpuBefore) / static_cast<double>(state.iterations()));
+  std::filesystem::remove_all(workDir);
+}
+#endif
+
 double Smallest(const std::vector<double>& v) {
   return *std::min_element(v.begin(), v.end());
 }
@@ -142,5 +192,12 @@ BENCHMARK(BM_RunTracesInMemory)->Unit(benchmark::kMillisecond)->ComputeStatistic
 BENCHMARK(BM_SolvesAlone)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Smallest);
 BENCHMARK(BM_LoadDataBank)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Smallest);
 BENCHMARK(BM_RunFilesAlone)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Smallest);
+#ifdef TAV_CLI
+// Real time: the work is done in the child process.
+BENCHMARK(BM_ReportProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", Smallest);
+#endif
 
 }  // namespace

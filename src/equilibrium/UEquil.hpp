@@ -85,6 +85,19 @@ class EquilibriumSolver {
   // rows, then, for the element rows, the usual basis species where present, then any other
   // species with an estimate, each taken when it is independent of those before it.
   bool ChooseBasisAmongPresent();
+  // The residuals with the weights D_ij * Sigma_j given.
+  void ComputeResiduals(const Matrix1<long double, kMaxRows, 14>& weightedSigma);
+
+  // ln Sigma_j as the iteration took it, for the final amounts: the same logarithms of the same
+  // values, taken again only for a Sigma that has changed since.
+  struct LogSigmaMemo {
+    Array1<XReal, 14> Logarithm{};
+    Array1<double, 14> Sigma{};
+    int Count = 0;
+    XReal Of(const Array1<double, 14>& sigma, int j) const {
+      return j <= Count && Sigma[j] == sigma[j] ? Logarithm[j] : Ln(sigma[j]);
+    }
+  };
 
   const DataBank& bank_;
   TraceFiles traces_;
@@ -92,6 +105,7 @@ class EquilibriumSolver {
   int32_t passCount_ = 0;
   int32_t secondMethodIterations_ = 0;
   bool absentElements_ = false;  // the system of this solve lost element rows
+  LogSigmaMemo logSigma_;
 };
 
 // Share of the sulfur present as S2, S6 and S8: E / (E + H2S + SO2 + COS + CS2), with

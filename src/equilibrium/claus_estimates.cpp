@@ -2,6 +2,9 @@
 // 2 H2S + SO2 -> (3/x) Sx + 2 H2O with the sulfur as S2 or as S8, and the split of sulfur vapour
 // among S2, S6 and S8.
 
+#include <cmath>
+#include <optional>
+
 #include "equilibrium/UEquil.hpp"
 
 namespace tav {
@@ -22,9 +25,24 @@ struct ClausInput {
   double H2S, SO2, H2O, Product;
 };
 
+// The pressure's power in the mass-action law, the same in every residual of a search: taken once
+// when it cannot fail (a finite pressure), else in each residual, where its failure belongs.
+class PressurePower {
+ public:
+  PressurePower(double pressure, double exponent) : pressure_(pressure), exponent_(exponent) {
+    if (std::isfinite(pressure)) power_ = SignedPower(pressure, exponent);
+  }
+  XReal Value() const { return power_ ? *power_ : SignedPower(pressure_, exponent_); }
+
+ private:
+  double pressure_;
+  double exponent_;
+  std::optional<XReal> power_;
+};
+
 // Mass-action residual at extent `xi` (moles of SO2 consumed); its root is the extent.
-double ClausResidual(const ClausReaction& reaction, const ClausInput& a, double k, double pressure,
-                     double xi) {
+double ClausResidual(const ClausReaction& reaction, const ClausInput& a, double k,
+                     const PressurePower& pressure, double xi) {
   const double h2s = (XReal(a.H2S) - XReal(2.0) * xi).ToDouble();
   const double so2 = (XReal(a.SO2) - xi).ToDouble();
   const double h2o = (XReal(a.H2O) + XReal(2.0) * xi).ToDouble();
@@ -32,14 +50,12 @@ double ClausResidual(const ClausReaction& reaction, const ClausInput& a, double 
       (XReal(a.Product) + XReal(reaction.ProductPerSulfurDioxide) * xi).ToDouble();
   const double total = (XReal(h2s) + so2 + h2o + product).ToDouble();
   if (reaction.Form == ClausForm::S2) {
-    return (SignedPower(product, 1.5) * h2o * h2o * SignedPower(pressure, 0.5) *
-                SignedPower(total, -0.5) -
+    return (SignedPower(product, 1.5) * h2o * h2o * pressure.Value() * SignedPower(total, -0.5) -
             XReal(k) * h2s * h2s * so2)
         .ToDouble();
   }
   // The square of H2S keeps its sign here, unlike the plain product of the S2 form.
-  return (SignedPower(product, 0.375) * h2o * h2o * SignedPower(pressure, -0.625) *
-              SignedPower(total, 0.625) -
+  return (SignedPower(product, 0.375) * h2o * h2o * pressure.Value() * SignedPower(total, 0.625) -
           SignedPower(h2s, 2.0) * so2 * k)
       .ToDouble();
 }
@@ -47,10 +63,11 @@ double ClausResidual(const ClausReaction& reaction, const ClausInput& a, double 
 // Secant search from 0.3 H2S and 0.3 SO2. Returns the extent, or 0 after 99 steps without
 // meeting the tolerance (with the error entry). A step with equal residuals divides by zero and
 // raises NumericFailure to the caller.
-double ClausExtent(const ClausReaction& reaction, const ClausInput& a, double k, double pressure,
+double ClausExtent(const ClausReaction& reaction, const ClausInput& a, double k, double pressureAtm,
                    LineSink& messageLog) {
   constexpr int kMaxSteps = 99;
   constexpr double kTolerance = 1e-10;
+  const PressurePower pressure(pressureAtm, reaction.Form == ClausForm::S2 ? 0.5 : -0.625);
   double x0 = (XReal(0.3) * a.H2S).ToDouble();
   double x1 = (XReal(0.3) * a.SO2).ToDouble();
   double f0 = ClausResidual(reaction, a, k, pressure, x0);
@@ -130,10 +147,11 @@ void EquilibriumSolver::RedistributeSulfur(SulfurVector sulfur, SulfurVector& sp
     x = xNew;
     double f = 0.0;
     double slope = 0.0;
-    for (int j = 1; j <= 3; ++j) f = (XReal(f) + SignedPower(x, kAtoms[j]) * k[j]).ToDouble();
+    const SignedPowers powerOfX(x);
+    for (int j = 1; j <= 3; ++j) f = (XReal(f) + powerOfX(kAtoms[j]) * k[j]).ToDouble();
     f = (XReal(f) - 1.0).ToDouble();
     for (int j = 1; j <= 3; ++j)
-      slope = (XReal(slope) + SignedPower(x, kAtoms[j] - 1) * kAtoms[j] * k[j]).ToDouble();
+      slope = (XReal(slope) + powerOfX(kAtoms[j] - 1) * kAtoms[j] * k[j]).ToDouble();
     xNew = (XReal(x) - XReal(f) / slope).ToDouble();
     ++steps;
     if (steps > kMaxSteps) WriteErrorEntry(traces_.Messages, ErrorEntry::SulfurSplitFailed);

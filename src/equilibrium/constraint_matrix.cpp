@@ -79,10 +79,11 @@ void EquilibriumSolver::BuildExtendedMatrix() {
     for (int k = 2; k <= m; ++k)
       for (int j = 1; j <= n; ++j) d[k][j] = (XReal(a[k][j]) - XReal(a[1][j]) * q[k]).ToDouble();
     const XReal rt = XReal(bank_.GasConstant) * s.Temperature;
+    const XReal logPressure = Ln(s.Pressure);
     for (int j = 1; j <= n; ++j) {
       e[1][j] = a[1][j];
       const double g = s.StandardGibbs[s.SystemSpecies[j]];
-      s.Sigma[j] = Exp(-XReal(g) / rt - Ln(s.Pressure)).ToDouble();
+      s.Sigma[j] = Exp(-XReal(g) / rt - logPressure).ToDouble();
     }
     for (int k = 2; k <= m; ++k)
       for (int j = 1; j <= n; ++j) e[k][j] = d[k][j];
@@ -95,6 +96,7 @@ void EquilibriumSolver::BuildExtendedMatrix() {
 
   // A failed write is not a failed solve: it ends the run with an error the user sees.
   LineSink& viewer = traces_.Viewer;
+  if (viewer.Discards()) return;
   const int m = s.ConstraintCount;
   FixedLine line;
   viewer.WriteLine("");

@@ -13,6 +13,18 @@ constexpr double kStartChange = 10.0;
 constexpr double kTolerance = 1e-7;
 constexpr int kPassLimit = 700;
 
+// The sums of a pass run in plain extended arithmetic, stored as doubles as the checked forms
+// store them, and each stage tests its results once at its end. They only add, multiply and
+// store, and IEEE arithmetic carries an overflow (an infinity) or an invalid operation (a
+// not-a-number) through all of these to the stage's results, so a failure is caught in the same
+// stage and pass as by a test after every operation. What would hide one keeps its own test:
+// the argument of each exponential (Exp), each divisor (XReal division).
+using Extended = long double;
+
+double Store(Extended value) {
+  return static_cast<double>(value);
+}
+
 }  // namespace
 
 double EquilibriumSolver::StepFactor(double change) {
@@ -38,6 +50,8 @@ void EquilibriumSolver::UpdateElementPotentials() {
 // taken once (in the first pass) and reused with the same value.
 struct EquilibriumSolver::PassConstants {
   Array1<XReal, 14> LogSigma{};
+  // D_ij * Sigma_j, the weights of exp(t_j) in the residuals: [i][j].
+  Matrix1<Extended, kMaxRows, 14> WeightedSigma{};
   // The Jacobian entries that are summed: all of them, except that E_kj = D_kj for k >= 2 makes
   // J_ik = J_ki for i, k >= 2 (the same products, summed in the same order), so only one of each
   // such pair is.
@@ -65,6 +79,9 @@ struct EquilibriumSolver::PassConstants {
     }
     for (int i = 2; symmetric && i <= m; ++i)
       for (int k = 2; k < i; ++k) EntryOf[i][k] = EntryOf[k][i];
+    for (int i = 1; i <= m; ++i)
+      for (int j = 1; j <= n; ++j)
+        WeightedSigma[i][j] = (XReal(s.ConstraintMatrix[i][j]) * s.Sigma[j]).value();
   }
 };
 
@@ -87,39 +104,48 @@ void EquilibriumSolver::FillJacobian(const PassConstants& constants) {
   // in order of j.
   Array1<double, PassConstants::kMaxEntries> sum{};
   for (int j = 1; j <= n; ++j) {
-    const XReal x = s.MoleFractions[j];
+    const Extended x = s.MoleFractions[j];
     const auto& products = constants.Products[j];
-    for (int e = 1; e <= entries; ++e) sum[e] = (XReal(sum[e]) + products[e] * x).ToDouble();
+    for (int e = 1; e <= entries; ++e) sum[e] = Store(sum[e] + products[e].value() * x);
   }
+  for (int e = 1; e <= entries; ++e) CheckedDouble(sum[e], "Jacobian");
   for (int i = 1; i <= m; ++i)
     for (int k = 1; k <= m; ++k) s.AugmentedMatrix[i][k] = sum[constants.EntryOf[i][k]];
 }
 
 void EquilibriumSolver::ComputeResiduals() {
+  const EquilibriumState& s = state_;
+  Matrix1<Extended, kMaxRows, 14> weightedSigma{};
+  for (int i = 1; i <= s.ConstraintCount; ++i)
+    for (int j = 1; j <= s.SpeciesCount; ++j)
+      weightedSigma[i][j] = (XReal(s.ConstraintMatrix[i][j]) * s.Sigma[j]).value();
+  ComputeResiduals(weightedSigma);
+}
+
+void EquilibriumSolver::ComputeResiduals(const Matrix1<long double, kMaxRows, 14>& weightedSigma) {
   EquilibriumState& s = state_;
   const int m = s.ConstraintCount;
   const int n = s.SpeciesCount;
   // exp(t_j) does not depend on the row: each is computed once per call, with the same
   // operations in the same order, so the residuals are those of the row-by-row formula.
-  Array1<XReal, 14> growth{};
+  Array1<Extended, 14> growth{};
   for (int j = 1; j <= n; ++j) {
     double t = 0.0;
-    for (int k = 1; k <= m; ++k)
-      t = (XReal(t) + XReal(s.ExponentMatrix[k][j]) * s.Multipliers[k]).ToDouble();
-    growth[j] = Exp(t);
+    for (int k = 1; k <= m; ++k) t = Store(t + Extended(s.ExponentMatrix[k][j]) * s.Multipliers[k]);
+    growth[j] = Exp(t).value();
   }
   Array1<double, kMaxRows> sum{};
   for (int j = 1; j <= n; ++j)
-    for (int i = 1; i <= m; ++i)
-      sum[i] =
-          (XReal(sum[i]) + growth[j] * (XReal(s.ConstraintMatrix[i][j]) * s.Sigma[j])).ToDouble();
-  for (int i = 1; i <= m; ++i) s.Residuals[i] = (XReal(sum[i]) - s.RowTargets[i]).ToDouble();
+    for (int i = 1; i <= m; ++i) sum[i] = Store(sum[i] + growth[j] * weightedSigma[i][j]);
+  for (int i = 1; i <= m; ++i)
+    s.Residuals[i] = CheckedDouble(Store(sum[i] - Extended(s.RowTargets[i])), "residual");
 }
 
 void EquilibriumSolver::IterateElementPotentials() {
   EquilibriumState& s = state_;
   s.SolveStatus = 1;
   passCount_ = 0;
+  logSigma_ = {};
   double change = kStartChange;
   const int m = s.ConstraintCount;
   const int n = s.SpeciesCount;
@@ -128,17 +154,20 @@ void EquilibriumSolver::IterateElementPotentials() {
     while (change > kTolerance) {
       ++passCount_;
       UpdateElementPotentials();
-      if (passCount_ == 1)
+      if (passCount_ == 1) {
         for (int j = 1; j <= n; ++j) constants.LogSigma[j] = Ln(s.Sigma[j]);
+        logSigma_ = {constants.LogSigma, s.Sigma, n};
+      }
+      // An overflowing sum fails in the addition that takes it to the exponential.
       for (int j = 1; j <= n; ++j) {
         double sum = 0.0;
         for (int k = 1; k <= m; ++k)
-          sum = (XReal(sum) + XReal(s.ExtendedMatrix[k][j]) * s.ElementPotentials[k]).ToDouble();
+          sum = Store(sum + Extended(s.ExtendedMatrix[k][j]) * s.ElementPotentials[k]);
         s.MoleFractions[j] = Exp(constants.LogSigma[j] + sum).ToDouble();
       }
       if (passCount_ == 1) constants.Prepare(s);
       FillJacobian(constants);
-      ComputeResiduals();
+      ComputeResiduals(constants.WeightedSigma);
       for (int i = 1; i <= m; ++i) s.AugmentedMatrix[i][m + 1] = s.Residuals[i];
 
       const LinearStatus linear = SolveLinearSystem(m, s.AugmentedMatrix, s.LinearSolution);
@@ -177,6 +206,7 @@ void EquilibriumSolver::IterateElementPotentials() {
     s.SolveStatus = -1;
     return;
   }
+  if (traces_.Viewer.Discards()) return;
   FixedLine line;
   line.Text(" Iteraciones : ").Integer(passCount_, 0);
   traces_.Viewer.WriteLine(line.View());
@@ -191,7 +221,7 @@ void EquilibriumSolver::ComputeFinalMoles() {
     double sum = 0.0;
     for (int k = 1; k <= m; ++k)
       sum = (XReal(sum) + XReal(s.ExtendedMatrix[k][j]) * s.ElementPotentials[k]).ToDouble();
-    s.MoleFractions[j] = Exp(Ln(s.Sigma[j]) + sum).ToDouble();
+    s.MoleFractions[j] = Exp(logSigma_.Of(s.Sigma, j) + sum).ToDouble();
   }
   double fractionSum = 0.0;
   for (int j = 1; j <= n; ++j) fractionSum = (XReal(fractionSum) + s.MoleFractions[j]).ToDouble();

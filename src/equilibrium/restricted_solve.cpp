@@ -108,19 +108,21 @@ void EquilibriumSolver::SolveRestrictedEquilibrium(Composition feed, Composition
   status = s.SolveStatus;
 
   LineSink& viewer = traces_.Viewer;
-  FixedLine line;
-  viewer.WriteLine("");
-  line.Text("   T = ").Fixed(temperatureK, 10, 2).Text("   P = ").Fixed(pressureAtm, 10, 2);
-  viewer.WriteLine(line.View());
-  viewer.WriteLine("");
-  viewer.WriteLine("   Especie   Entrada  Iniciales  Salida");
-  for (int i = 1; i <= kEquilibriumSpeciesCount; ++i) {
-    line.Clear();
-    line.Padded(SpeciesNames[i], 10)
-        .Fixed(feed[i], 10, 4)
-        .Fixed(s.InitialAmounts[i], 10, 4)
-        .Fixed(result[i], 10, 4);
+  if (!viewer.Discards()) {
+    FixedLine line;
+    viewer.WriteLine("");
+    line.Text("   T = ").Fixed(temperatureK, 10, 2).Text("   P = ").Fixed(pressureAtm, 10, 2);
     viewer.WriteLine(line.View());
+    viewer.WriteLine("");
+    viewer.WriteLine("   Especie   Entrada  Iniciales  Salida");
+    for (int i = 1; i <= kEquilibriumSpeciesCount; ++i) {
+      line.Clear();
+      line.Padded(SpeciesNames[i], 10)
+          .Fixed(feed[i], 10, 4)
+          .Fixed(s.InitialAmounts[i], 10, 4)
+          .Fixed(result[i], 10, 4);
+      viewer.WriteLine(line.View());
+    }
   }
 
   double gibbs = 0.0;

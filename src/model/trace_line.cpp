@@ -42,9 +42,8 @@ FixedLine& FixedLine::Fixed(double value, int width, int decimals) {
 
 FixedLine& FixedLine::Integer(long long value, int width) {
   char number[32];
-  const int n = std::snprintf(number, sizeof number, "%*lld", width, value);
-  if (n > 0) Append(number, static_cast<std::size_t>(n));
-  return *this;
+  const auto result = std::to_chars(number, number + sizeof number, value);
+  return Padded(std::string_view(number, static_cast<std::size_t>(result.ptr - number)), width);
 }
 
 FixedLine& FixedLine::Scientific(double value, int width) {
@@ -63,10 +62,14 @@ FixedLine& FixedLine::Scientific(double value, int width) {
   std::from_chars(exponentStart, result.ptr, exponent);
   if (mantissa[0] != '-') Append(" ", 1);
   Append(mantissa, static_cast<std::size_t>(e - mantissa));
-  char tail[16];
-  const int t =
-      std::snprintf(tail, sizeof tail, "E%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  if (t > 0) Append(tail, static_cast<std::size_t>(t));
+  // "E", the sign and at least four digits.
+  char tail[16] = {'E', exponent < 0 ? '-' : '+', '0', '0', '0', '0'};
+  char figures[8];
+  const auto end = std::to_chars(figures, figures + sizeof figures, std::abs(exponent)).ptr;
+  const auto count = static_cast<std::size_t>(end - figures);
+  const std::size_t length = count < 4 ? 6 : 2 + count;
+  std::memcpy(tail + length - count, figures, count);
+  Append(tail, length);
   return *this;
 }
 

@@ -31,7 +31,7 @@ class FixedLine {
  private:
   void Append(const char* text, std::size_t count);
 
-  char buffer_[kCapacity]{};
+  char buffer_[kCapacity];  // only the first length_ characters are ever read
   std::size_t length_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "model/trace_log.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -37,10 +38,15 @@ void TextFile::WriteLine(std::string_view utf8Line) {
   if (file_ == nullptr)
     throw IoError(path_.string() + ": write to a closed file",
                   "Se intentó escribir en el archivo cerrado \"" + path_.string() + "\".");
-  std::string bytes = Utf8ToWindows1252(utf8Line);
-  bytes += "\r\n";
+  // Most lines are plain ASCII, the same bytes in both encodings: they go out without a copy.
+  const bool ascii = std::all_of(utf8Line.begin(), utf8Line.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  std::string converted;
+  const std::string_view bytes = ascii ? utf8Line : (converted = Utf8ToWindows1252(utf8Line));
   errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
+      std::fwrite("
+", 1, 2, file_) != 2)
     throw Describe(path_, "write", "escribir en");
 }
 

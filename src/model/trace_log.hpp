@@ -17,12 +17,15 @@ class LineSink {
  public:
   virtual ~LineSink() = default;
   virtual void WriteLine(std::string_view utf8Line) = 0;
+  // True when nothing written here is ever read: a writer may then skip building its lines.
+  virtual bool Discards() const { return false; }
 };
 
 // Discards every line (benchmarks, callers that need no trace).
 class NullSink final : public LineSink {
  public:
   void WriteLine(std::string_view) override {}
+  bool Discards() const override { return true; }
 };
 
 // Keeps the lines in memory, as written (UTF-8, without line ends).

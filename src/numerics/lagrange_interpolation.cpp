@@ -4,46 +4,54 @@
 
 namespace tav {
 
-double LagrangeInterpolate(int32_t n, PointTable table, double x0) {
+LagrangeBasis::LagrangeBasis(int32_t n, const Abscissae& x, double x0) {
   constexpr int32_t kMaxPoints = PointTable::kMaxPoints;
   if (n > kMaxPoints)
     throw BadInput("LagrangeInterpolate: " + std::to_string(n) + " points, at most " +
                    std::to_string(kMaxPoints) + " allowed");
 
-  // The table is already a copy; distances stay index-aligned with its points.
   Array1<double, kMaxPoints> distance;
-  for (int32_t i = 1; i <= n; ++i) distance[i] = Abs(XReal(x0) - table.X[i]).ToDouble();
+  for (int32_t i = 1; i <= n; ++i) distance[i] = Abs(XReal(x0) - x[i]).ToDouble();
 
-  // Exchange sort by distance; equal distances keep their table order.
-  bool swapped = n >= 2;
-  while (swapped) {
-    swapped = false;
-    for (int32_t j = 2; j <= n; ++j) {
-      // Distances are finite (checked when stored), so a plain comparison cannot hide a fault.
-      if (distance[j] < distance[j - 1]) {
-        std::swap(distance[j], distance[j - 1]);
-        std::swap(table.X[j], table.X[j - 1]);
-        std::swap(table.Y[j], table.Y[j - 1]);
-        swapped = true;
-      }
-    }
+  // The points used are the first ones of the table ordered by distance, equal distances keeping
+  // their table order (a stable sort): picked one at a time, the nearest not yet taken, the
+  // earlier entry on a tie. Distances are finite (checked when stored), so a plain comparison
+  // cannot hide a fault.
+  count_ = n <= 3 ? n : kMaxUsed;
+  Array1<bool, kMaxPoints> taken{};
+  for (int32_t i = 1; i <= count_; ++i) {
+    int32_t nearest = 0;
+    for (int32_t j = 1; j <= n; ++j)
+      if (!taken[j] && (nearest == 0 || distance[j] < distance[nearest])) nearest = j;
+    taken[nearest] = true;
+    entry_[i] = nearest;
   }
 
-  const int32_t m = n <= 3 ? n : 4;
-  const auto& x = table.X;
-  const auto& y = table.Y;
-  double sum = 0.0;
-  for (int32_t i = 1; i <= m; ++i) {
+  for (int32_t i = 1; i <= count_; ++i) {
     double num = 1.0;
     double den = 1.0;
-    for (int32_t k = 1; k <= m; ++k) {
-      if (k == i) continue;
-      num = ((XReal(x0) - x[k]) * num).ToDouble();
-      den = ((XReal(x[i]) - x[k]) * den).ToDouble();
+    try {
+      for (int32_t k = 1; k <= count_; ++k) {
+        if (k == i) continue;
+        num = ((XReal(x0) - x[entry_[k]]) * num).ToDouble();
+        den = ((XReal(x[entry_[i]]) - x[entry_[k]]) * den).ToDouble();
+      }
+    } catch (const NumericFailure& failure) {
+      failedAt_ = i;
+      failure_.emplace(failure);
+      return;
     }
-    sum = (XReal(num) * y[i] / den + sum).ToDouble();
+    numerator_[i] = num;
+    denominator_[i] = den;
   }
-  return sum;
+}
+
+void LagrangeBasis::RaiseWeightFailure() const {
+  throw *failure_;
+}
+
+double LagrangeInterpolate(int32_t n, PointTable table, double x0) {
+  return LagrangeBasis(n, table.X, x0).Interpolate([&](int32_t i) { return table.Y[i]; });
 }
 
 }  // namespace tav

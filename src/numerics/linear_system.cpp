@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -19,13 +20,21 @@ Outcome Eliminate(int32_t n, const SystemMatrix& matrix, SolutionVector& solutio
   for (int32_t i = 1; i <= n; ++i)
     for (int32_t j = 1; j <= n + 1; ++j) w[i][j] = matrix[i][j];
 
+  // The coefficients are tested once here, and every row that an elimination step rewrites is
+  // tested at the end of that step; so the pivot search only ever meets finite numbers, and plain
+  // comparisons cannot hide a fault. An infinity or a not-a-number made inside a step reaches the
+  // row it is stored in (only + and * with a pivot above the threshold as divisor), so the step
+  // fails as it would when checked operation by operation.
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t j = 1; j <= n; ++j) CheckedDouble(w[i][j], "linear system");
+
   for (int32_t k = 1; k <= n; ++k) {
     int32_t r = k;
     int32_t c = k;
-    XReal big = Abs(w[k][k]);
+    double big = std::fabs(w[k][k]);
     for (int32_t i = k; i <= n; ++i) {
       for (int32_t j = k; j <= n; ++j) {
-        const XReal magnitude = Abs(w[i][j]);
+        const double magnitude = std::fabs(w[i][j]);
         if (magnitude > big) {
           r = i;
           c = j;
@@ -33,7 +42,7 @@ Outcome Eliminate(int32_t n, const SystemMatrix& matrix, SolutionVector& solutio
         }
       }
     }
-    if (big <= XReal(kSingularThreshold)) return Outcome::Singular;
+    if (big <= kSingularThreshold) return Outcome::Singular;
 
     if (r != k)
       for (int32_t j = k; j <= n + 1; ++j) std::swap(w[r][j], w[k][j]);
@@ -44,8 +53,11 @@ Outcome Eliminate(int32_t n, const SystemMatrix& matrix, SolutionVector& solutio
 
     if (k < n) {
       for (int32_t i = k + 1; i <= n; ++i) {
-        const XReal factor = -XReal(w[i][k]) / w[k][k];
-        for (int32_t j = n + 1; j >= k; --j) w[i][j] = (factor * w[k][j] + w[i][j]).ToDouble();
+        using Extended = long double;
+        const Extended factor = -Extended(w[i][k]) / w[k][k];
+        for (int32_t j = n + 1; j >= k; --j)
+          w[i][j] = static_cast<double>(factor * w[k][j] + w[i][j]);
+        for (int32_t j = k; j <= n + 1; ++j) CheckedDouble(w[i][j], "elimination");
       }
     }
   }

@@ -167,6 +167,16 @@ TEST(SingularJacobian, AFailureToWriteItsEntryGoesToTheCaller) {
   EXPECT_THROW(solver.IterateElementPotentials(), IoError);
 }
 
+TEST_F(TwoRows, AnExponentSumOverflowingDownwardsFailsThePass) {
+  // t_1 = -1.5e308 - 1.5e308 is -infinity, whose exponential would quietly be 0 and leave the
+  // residuals finite.
+  Iterate({1.0, 0.0, 0.0, 1.0}, {-1.5e308, 1.0, -1.5e308, 1.0}, 1.0);
+  EXPECT_EQ(s.SolveStatus, -1);
+  EXPECT_EQ(rig.solver.PassCount(), 1);
+  EXPECT_TRUE(rig.messages.Lines().empty());
+  EXPECT_EQ(s.Multipliers[1], 1.0);
+}
+
 // The residuals as the formula reads, row by row: sum_j exp(t_j) (D_ij Sigma_j) - C_i.
 double ResidualRowByRow(const EquilibriumState& s, int i) {
   double sum = 0.0;

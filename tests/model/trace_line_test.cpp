@@ -5,6 +5,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -76,6 +78,33 @@ TEST(FixedLine, TextIntegersAndPadding) {
   line.Clear();
   line.Padded("nC5H12", 4);  // never cut
   EXPECT_EQ(line.View(), "nC5H12");
+}
+
+// Integers and exponents are laid out by hand; printf gives the layout they must keep.
+TEST(FixedLine, IntegersAndExponentsAsPrintfLaysThemOut) {
+  for (long long v : {0LL, 7LL, -1LL, 700LL, -12345LL, std::numeric_limits<long long>::min(),
+                      std::numeric_limits<long long>::max()}) {
+    for (int width : {0, 1, 3, 5, 25}) {
+      char expected[64];
+      std::snprintf(expected, sizeof expected, "%*lld", width, v);
+      FixedLine line;
+      line.Integer(v, width);
+      EXPECT_EQ(line.View(), expected) << v << " (" << width << ")";
+    }
+  }
+  for (double v : {1.0, 1e-300, 3.0e-310, 5e-9, -2.5e7, 1.797e308, 9.9999999e-5, 1e10}) {
+    char mantissa[32];
+    std::snprintf(mantissa, sizeof mantissa, "%.6E", v);
+    const std::string printed = mantissa;
+    const int exponent = std::stoi(printed.substr(printed.find('E') + 1));
+    char expected[40];
+    std::snprintf(expected, sizeof expected, "%s%sE%c%04d", v < 0 ? "" : " ",
+                  printed.substr(0, printed.find('E')).c_str(), exponent < 0 ? '-' : '+',
+                  std::abs(exponent));
+    FixedLine line;
+    line.Scientific(v, 15);
+    EXPECT_EQ(line.View(), expected) << v;
+  }
 }
 
 TEST(FixedLine, LongestSolverLinesFitAndOverlongTextIsCutNotOverrun) {

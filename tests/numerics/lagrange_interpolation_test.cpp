@@ -202,5 +202,63 @@ TEST(LagrangeInterpolate, ShuffledTablesGiveTheSameResult) {
   }
 }
 
+// The one-table routine as first written: the whole table ordered by an exchange sort on the
+// distance (equal distances keep their table order), then the polynomial through the first four.
+double ExchangeSortInterpolate(int n, PointTable t, double x0) {
+  Array1<double, PointTable::kMaxPoints> distance;
+  for (int i = 1; i <= n; ++i) distance[i] = Abs(XReal(x0) - t.X[i]).ToDouble();
+  for (bool swapped = n >= 2; swapped;) {
+    swapped = false;
+    for (int j = 2; j <= n; ++j)
+      if (distance[j] < distance[j - 1]) {
+        std::swap(distance[j], distance[j - 1]);
+        std::swap(t.X[j], t.X[j - 1]);
+        std::swap(t.Y[j], t.Y[j - 1]);
+        swapped = true;
+      }
+  }
+  const int m = n <= 3 ? n : 4;
+  double sum = 0.0;
+  for (int i = 1; i <= m; ++i) {
+    double num = 1.0;
+    double den = 1.0;
+    for (int k = 1; k <= m; ++k) {
+      if (k == i) continue;
+      num = ((XReal(x0) - t.X[k]) * num).ToDouble();
+      den = ((XReal(t.X[i]) - t.X[k]) * den).ToDouble();
+    }
+    sum = (XReal(num) * t.Y[i] / den + sum).ToDouble();
+  }
+  return sum;
+}
+
+// One basis serves several columns of ordinates (the species of the data bank) with the bits of
+// the sorted one-table routine: the same points, in the same order, ties included.
+TEST(LagrangeBasis, EveryColumnGetsTheBitsOfTheSortedOneTableRoutine) {
+  std::mt19937 random(kRandomStart);
+  std::uniform_int_distribution<int> offset(-6, 6);
+  std::uniform_real_distribution<double> ordinate(-1e3, 1e3);
+  std::vector<int> slot(9);
+  std::iota(slot.begin(), slot.end(), 1);
+  for (int trial = 0; trial < 500; ++trial) {
+    const int n = 1 + trial % 9;
+    // Distinct whole-number abscissae in a shuffled order, and whole or half-way x0 values: many
+    // ties in distance.
+    std::shuffle(slot.begin(), slot.end(), random);
+    PointTable t;
+    for (int i = 1; i <= n; ++i)
+      t.X[i] = 20.0 * slot[static_cast<std::size_t>(i - 1)] + offset(random);
+    const double x0 = 0.5 * std::uniform_int_distribution<int>(0, 400)(random);
+    const LagrangeBasis basis(n, t.X, x0);
+    for (int column = 0; column < 3; ++column) {
+      for (int i = 1; i <= n; ++i) t.Y[i] = ordinate(random);
+      const double expected = ExchangeSortInterpolate(n, t, x0);
+      EXPECT_EQ(basis.Interpolate([&](int32_t i) { return t.Y[i]; }), expected)
+          << "n = " << n << ", x0 = " << x0;
+      EXPECT_EQ(LagrangeInterpolate(n, t, x0), expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tav
