@@ -12,7 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/cli/problem_file.hpp"
 #include "equilibrium/UEquil.hpp"
 #include "model/data_bank.hpp"
 #include "model/errors.hpp"
@@ -20,6 +19,8 @@
 #include "model/text_format.hpp"
 #include "model/trace_log.hpp"
 #include "run/calculation_run.hpp"
+#include "run/case_file.hpp"
+#include "run/headline.hpp"
 
 namespace fs = std::filesystem;
 
@@ -90,6 +91,29 @@ Json Restrictions(const RestrictionAmounts& restrictions) {
   return amounts;
 }
 
+Json Optional(const std::optional<double>& value) {
+  return value ? Json(*value) : Json(nullptr);
+}
+
+// Mole percent by species name; water left out of the dry basis.
+Json Percent(const std::optional<SpeciesPercent>& percent, bool dry) {
+  if (!percent) return nullptr;
+  Json byName = Json::object();
+  for (int s = 1; s <= kEquilibriumSpeciesCount; ++s)
+    if (!(dry && s == sp::H2O)) byName[std::string(SpeciesNames[s])] = (*percent)[s];
+  return byName;
+}
+
+Json HeadlineJson(const HeadlineFigures& figures) {
+  Json headline;
+  headline["conversion_specified"] = Optional(figures.ConversionSpecified);
+  headline["conversion_minimum"] = Optional(figures.ConversionMinimum);
+  headline["h2s_so2_ratio"] = Optional(figures.H2SToSO2Ratio);
+  headline["mole_percent_wet"] = Percent(figures.WetPercent, false);
+  headline["mole_percent_dry"] = Percent(figures.DryPercent, true);
+  return headline;
+}
+
 Json ReportJson(const RunResults& results, const ProblemState& problem) {
   Json document;
   document["pressure_atm"] = results.PressureAtm;
@@ -112,6 +136,8 @@ Json ReportJson(const RunResults& results, const ProblemState& problem) {
                      {"conversion_percent", row.ConversionPercent},
                      {"status", row.Status}});
   document["conversion_table"] = std::move(table);
+  document["headline"] = HeadlineJson(
+      ComputeHeadlineFigures(results, problem.MinimumComposition, problem.FinalComposition));
   return document;
 }
 
@@ -143,7 +169,7 @@ fs::path FindDataBank(const std::optional<fs::path>& requested, const fs::path& 
 
 void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err) {
   ProblemState problem =
-      request.ProblemFile ? ReadProblemFile(*request.ProblemFile) : DefaultProblem();
+      ProblemOf(request.ProblemFile ? ReadCaseFile(*request.ProblemFile) : DefaultCase());
 
   std::error_code error;
   fs::create_directories(request.WorkDir, error);
@@ -173,8 +199,8 @@ void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& er
 }
 
 void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& /*err*/) {
-  const ProblemState problem = ReadProblemFile(request.ProblemFile);
-  const double pressureAtm = request.PressureAtm.value_or(problem.SpecifiedPressure);
+  const Case problem = ReadCaseFile(request.ProblemFile);
+  const double pressureAtm = request.PressureAtm.value_or(problem.PressureAtm);
   if (!std::isfinite(pressureAtm) || pressureAtm <= 0.0)
     throw BadInput("--pressure-atm must be a number above 0, not " + FieldText(pressureAtm));
   if (!std::isfinite(request.TemperatureK))

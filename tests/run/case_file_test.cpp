@@ -1,4 +1,4 @@
-// The problem-file reader in process: damaged files are refused with BadInput, never more.
+// The case reader: damaged files are refused with BadInput, never more.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <random>
 #include <string>
 
-#include "app/cli/problem_file.hpp"
 #include "model/errors.hpp"
+#include "run/case_file.hpp"
 
-namespace tav::cli {
+namespace tav {
 namespace {
 
 std::string DefaultExample() {
@@ -19,20 +19,20 @@ std::string DefaultExample() {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(ProblemFileTest, TheDefaultExampleIsTheDefaultProblem) {
-  const ProblemState read = ParseProblem(DefaultExample(), "default.json");
-  const ProblemState expected = DefaultProblem();
-  EXPECT_EQ(read.SpecifiedPressure, expected.SpecifiedPressure);
-  EXPECT_EQ(read.SpecifiedTemperature, expected.SpecifiedTemperature);
+TEST(CaseFileTest, TheDefaultExampleIsTheDefaultProblem) {
+  const Case read = ParseCase(DefaultExample(), "default.json");
+  const Case expected = DefaultCase();
+  EXPECT_EQ(read.PressureAtm, expected.PressureAtm);
+  EXPECT_EQ(read.TemperatureC, expected.TemperatureC);
   EXPECT_EQ(read.Feed, expected.Feed);
   EXPECT_EQ(read.Restrictions, expected.Restrictions);
-  const ProblemState empty = ParseProblem("{}", "empty.json");
+  const Case empty = ParseCase("{}", "empty.json");
   EXPECT_EQ(empty.Feed, expected.Feed);
 }
 
 // Damaged copies of the example: each is either read into a problem the run can take or refused
 // with BadInput naming the file.
-TEST(ProblemFileTest, DamagedFilesAreReadOrRefusedCleanly) {
+TEST(CaseFileTest, DamagedFilesAreReadOrRefusedCleanly) {
   constexpr unsigned kRandomStart = 4242u;
   std::mt19937 random(kRandomStart);
   const std::string original = DefaultExample();
@@ -57,9 +57,9 @@ TEST(ProblemFileTest, DamagedFilesAreReadOrRefusedCleanly) {
       }
     }
     try {
-      const ProblemState p = ParseProblem(text, "damaged.json");
-      EXPECT_TRUE(std::isfinite(p.SpecifiedPressure) && p.SpecifiedPressure > 0.0) << text;
-      EXPECT_TRUE(std::isfinite(p.SpecifiedTemperature)) << text;
+      const Case p = ParseCase(text, "damaged.json");
+      EXPECT_TRUE(std::isfinite(p.PressureAtm) && p.PressureAtm > 0.0) << text;
+      EXPECT_TRUE(std::isfinite(p.TemperatureC)) << text;
       for (int s = 1; s <= kSpeciesCount; ++s)
         EXPECT_TRUE(std::isfinite(p.Feed[s]) && p.Feed[s] >= 0.0) << text;
       for (int slot = 1; slot <= kRestrictionCount; ++slot)
@@ -75,4 +75,4 @@ TEST(ProblemFileTest, DamagedFilesAreReadOrRefusedCleanly) {
 }
 
 }  // namespace
-}  // namespace tav::cli
+}  // namespace tav
