@@ -5,8 +5,9 @@
 
 #include <vector>
 
-#include "model/UInicio.hpp"
-#include "model/run/sweep.hpp"
+#include "model/data_bank.hpp"
+#include "model/problem_state.hpp"
+#include "run/sweep.hpp"
 
 namespace {
 

@@ -64,7 +64,7 @@ std::vector<SweepPoint> SweepEquilibrium(const DataBank& bank, const Composition
   return points;
 }
 
-std::vector<double> TemperatureRangeK(double fromC, double toC, double stepC) {
+std::vector<double> TemperatureRangeC(double fromC, double toC, double stepC) {
   if (!std::isfinite(fromC) || !std::isfinite(toC) || !std::isfinite(stepC))
     throw BadInput("the temperature range must be finite numbers, not from " + Text(fromC) +
                    " to " + Text(toC) + " by " + Text(stepC));
@@ -80,13 +80,17 @@ std::vector<double> TemperatureRangeK(double fromC, double toC, double stepC) {
                    " points (from " + Text(fromC) + " to " + Text(toC) + " by " + Text(stepC) +
                    ")");
   const auto count = static_cast<std::size_t>(steps) + 1;
-  std::vector<double> temperaturesK;
-  temperaturesK.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const double celsius = fromC + static_cast<double>(i) * stepC;
-    temperaturesK.push_back((XReal(celsius) + kZeroCelsiusK).ToDouble());
-  }
-  return temperaturesK;
+  std::vector<double> temperaturesC;
+  temperaturesC.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    temperaturesC.push_back(fromC + static_cast<double>(i) * stepC);
+  return temperaturesC;
+}
+
+std::vector<double> TemperatureRangeK(double fromC, double toC, double stepC) {
+  std::vector<double> temperatures = TemperatureRangeC(fromC, toC, stepC);
+  for (double& temperature : temperatures) temperature = ToKelvin(temperature);
+  return temperatures;
 }
 
 std::vector<double> ChartTemperaturesK() {

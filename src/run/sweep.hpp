@@ -35,9 +35,12 @@ std::vector<SweepPoint> SweepEquilibrium(const DataBank& bank, const Composition
                                          std::span<const double> temperaturesK,
                                          std::span<const double> pressuresAtm);
 
-// fromC, fromC + stepC, ... up to toC (included when the steps reach it within rounding), in K as
-// the calculation run converts a temperature field. Raises BadInput, naming the fault, for a
-// value that is not finite, a step not above 0, fromC above toC or more than kMaxSweepPoints.
+// fromC, fromC + stepC, ... up to toC (included when the steps reach it within rounding). Raises
+// BadInput, naming the fault, for a value that is not finite, a step not above 0, fromC above toC
+// or more than kMaxSweepPoints temperatures.
+std::vector<double> TemperatureRangeC(double fromC, double toC, double stepC);
+
+// TemperatureRangeC in K.
 std::vector<double> TemperatureRangeK(double fromC, double toC, double stepC);
 
 // The chart's range: 25 °C to 1625 °C every 10 °C (161 temperatures, the conversion table's 33

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "equilibrium/UEquil.hpp"
-#include "model/run/headline.hpp"
-#include "model/run/results_csv.hpp"
-#include "model/run/sweep.hpp"
+#include "run/headline.hpp"
+#include "run/results_csv.hpp"
 #include "run/run_fixture.hpp"
+#include "run/sweep.hpp"
 
 namespace tav::testing {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "equilibrium/UEquil.hpp"
-#include "model/run/report_writer.hpp"
-#include "model/run/sweep.hpp"
+#include "run/report_writer.hpp"
 #include "run/run_fixture.hpp"
+#include "run/sweep.hpp"
 
 namespace tav::testing {
 namespace {

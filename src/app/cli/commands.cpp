@@ -21,6 +21,9 @@
 #include "run/calculation_run.hpp"
 #include "run/case_file.hpp"
 #include "run/headline.hpp"
+#include "run/report_writer.hpp"
+#include "run/results_csv.hpp"
+#include "run/sweep.hpp"
 
 namespace fs = std::filesystem;
 
@@ -246,6 +249,59 @@ void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& /*er
         << (std::isnan(result[s]) ? std::string("-") : Readable(result[s])) << " mol\n";
   out << "\ntotal Gibbs energy: " << (status == 1 ? Readable(totalGibbs) + " kJ" : "-") << '\n';
   for (const std::string& message : MessagesOf(messages)) out << "message: " << message << '\n';
+}
+
+void RunSweep(const SweepRequest& request, std::ostream& out) {
+  const Case problem = ReadCaseFile(request.ProblemFile);
+  const std::vector<double> temperaturesC =
+      TemperatureRangeC(request.FromC, request.ToC, request.StepC);
+  std::vector<double> pressuresAtm = request.PressuresAtm;
+  if (pressuresAtm.empty()) pressuresAtm.push_back(problem.PressureAtm);
+  for (const double pressureAtm : pressuresAtm)
+    if (!std::isfinite(pressureAtm) || pressureAtm <= 0.0)
+      throw BadInput("--pressure-atm must be a number above 0, not " + FieldText(pressureAtm));
+  std::vector<double> temperaturesK;
+  temperaturesK.reserve(temperaturesC.size());
+  for (const double temperatureC : temperaturesC) temperaturesK.push_back(ToKelvin(temperatureC));
+
+  DataBank bank;
+  LoadDataBank(bank, FindDataBank(request.BankFile, ".", request.InstalledBank));
+  const RestrictionAmounts restrictions =
+      request.Restricted ? problem.Restrictions : RestrictionAmounts{};
+  const std::vector<SweepPoint> points =
+      SweepEquilibrium(bank, problem.Feed, restrictions, temperaturesK, pressuresAtm);
+
+  if (request.Json) {
+    Json rows = Json::array();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const SweepPoint& point = points[i];
+      Json amounts = Json::object();
+      for (int s = 1; s <= kEquilibriumSpeciesCount; ++s)
+        amounts[std::string(SpeciesNames[s])] =
+            std::isnan(point.Amounts[s]) ? Json(nullptr) : Json(point.Amounts[s]);
+      rows.push_back(
+          {{"temperature_C", temperaturesC[i % temperaturesC.size()]},
+           {"temperature_K", point.TemperatureK},
+           {"pressure_atm", point.PressureAtm},
+           {"status", point.Status},
+           {"conversion", std::isnan(point.Conversion) ? Json(nullptr) : Json(point.Conversion)},
+           {"amounts", std::move(amounts)}});
+    }
+    out << rows.dump(2) << '\n';
+    return;
+  }
+  out << "temperature_C,temperature_K,pressure_atm,status,conversion";
+  for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) out << ',' << SpeciesNames[s];
+  out << '\n';
+  std::string line;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const SweepPoint& point = points[i];
+    line = CsvNumber(temperaturesC[i % temperaturesC.size()]) + ',' +
+           CsvNumber(point.TemperatureK) + ',' + CsvNumber(point.PressureAtm) + ',' +
+           std::to_string(point.Status) + ',' + CsvNumber(point.Conversion);
+    for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) line += ',' + CsvNumber(point.Amounts[s]);
+    out << line << '\n';
+  }
 }
 
 }  // namespace tav::cli
