@@ -21,9 +21,9 @@
 
 #include "model/errors.hpp"
 #include "model/field_text.hpp"
+#include "model/text_encoding.hpp"
 #include "run/headline.hpp"
 #include "run/results_csv.hpp"
-#include "model/text_encoding.hpp"
 #include "ui/UForma.hpp"
 #include "ui/chart_window.hpp"
 #include "ui/file_dialogs.hpp"
