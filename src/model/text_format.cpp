@@ -2,6 +2,8 @@
 
 #include "model/trace_line.hpp"
 
+#include <charconv>
+
 namespace tav {
 
 // One layout for the report, the fields and the traces: FixedLine builds it without allocating
@@ -24,6 +26,12 @@ std::string FormatScientific(double value, int width) {
   FixedLine line;
   line.Scientific(value, width);
   return std::string(line.View());
+}
+
+std::string FormatShortest(double value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return {buffer, end};
 }
 
 }  // namespace tav

@@ -206,7 +206,8 @@ RunResults CalculationRun::Execute(const RunInputs& inputs, RunFrontEnd& frontEn
   }
 
   // 14. The report to the front end, as the file holds it.
-  frontEnd.ShowReport(ReadFileBytes(reportPath));
+  results.ReportBytes = ReadFileBytes(reportPath);
+  frontEnd.ShowReport(results.ReportBytes);
 
   // 15, 16. Close and remove the run's files; a removal that fails leaves the file.
   traces.Close();

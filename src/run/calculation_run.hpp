@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "model/data_bank.hpp"
@@ -68,6 +69,8 @@ struct RunResults {
   double DewPointFinalK = 0.0;
   std::array<ConversionRow, kConversionRows> ConversionTable{};
   int32_t SolveCount = 0;  // equilibrium solves the run made
+  // The report as the run wrote it (Windows-1252, CR LF), for saving it elsewhere.
+  std::string ReportBytes;
 };
 
 struct RunOptions {

@@ -3,16 +3,30 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QShortcutEvent>
 
+#include <filesystem>
 #include <string>
 
+#include "model/errors.hpp"
 #include "model/field_text.hpp"
 #include "model/text_encoding.hpp"
+#include "run/headline.hpp"
+#include "run/results_csv.hpp"
 #include "ui/UForma.hpp"
+#include "ui/chart_window.hpp"
+#include "ui/file_dialogs.hpp"
 #include "ui/help_window.hpp"
 #include "ui/look.hpp"
 #include "ui/message_box.hpp"
@@ -48,6 +62,25 @@ class BusyCursor {
   BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+std::filesystem::path FilePath(const QString& path) {
+  return std::filesystem::path(path.toStdString());
+}
+
+// The fault of a file that could not be read or written, for a box that names the file first.
+QString DescribeFileFault() {
+  try {
+    throw;
+  } catch (const BadInput& failure) {
+    return Utf8(failure.what());
+  } catch (const IoError& failure) {
+    return Utf8(failure.what());
+  } catch (...) {
+    return DescribeCurrentFailure();
+  }
+}
+
+const QString kCaseFilter = "Casos de Tavirelo (*.json);;Todos los archivos (*)";
+
 }  // namespace
 
 TForm1::TForm1(QString helpFile)
@@ -56,29 +89,36 @@ TForm1::TForm1(QString helpFile)
                            Qt::WindowCloseButtonHint),
       helpFile_(std::move(helpFile)) {
   setObjectName("Form1");
-  setWindowTitle("Cálculo del equilibrio químico modificado");
+  setWindowTitle(kCaption);
   setWindowIcon(ProgramIcon());
-  setFixedSize(kClientWidth, kClientHeight);
   setFont(WindowFont());
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);
 
-  Label3 = MakeLabel(this, "Label3", "P =", {8, 12, 16, 13});
-  Edit2 = MakeField(this, "Edit2", {32, 8, 89, 22});
-  Label4 = MakeLabel(this, "Label4", "atm", {125, 12, 17, 13});
-  Label1 = MakeLabel(this, "Label1", "T =", {8, 42, 16, 13});
-  Edit1 = MakeField(this, "Edit1", {32, 39, 89, 22});
-  Label2 = MakeLabel(this, "Label2", "C", {125, 42, 7, 13});
+  // The controls keep their places inside the client area; the menu bar sits above it and the
+  // window grows by its height.
+  ClientArea = new QWidget(this);
+  ClientArea->setObjectName("ClientArea");
+  ClientArea->setAutoFillBackground(true);
+  ClientArea->setBackgroundRole(QPalette::Button);
+  QWidget* const client = ClientArea;
+
+  Label3 = MakeLabel(client, "Label3", "P =", {8, 12, 16, 13});
+  Edit2 = MakeField(client, "Edit2", {32, 8, 89, 22});
+  Label4 = MakeLabel(client, "Label4", "atm", {125, 12, 17, 13});
+  Label1 = MakeLabel(client, "Label1", "T =", {8, 42, 16, 13});
+  Edit1 = MakeField(client, "Edit1", {32, 39, 89, 22});
+  Label2 = MakeLabel(client, "Label2", "C", {125, 42, 7, 13});
   // The design's texts, replaced by FormCreate.
   Edit2->setText("1.0");
   Edit1->setText("1000");
 
-  BitBtn3 = MakeButton(this, "BitBtn3", "&Editar", {152, 6, 85, 30}, ButtonPicture::Edit);
-  BitBtn1 = MakeButton(this, "BitBtn1", "&Terminar", {240, 6, 85, 30}, ButtonPicture::Exit);
-  BitBtn4 = MakeButton(this, "BitBtn4", "&Calcular", {152, 38, 85, 30}, ButtonPicture::Calculate);
-  BitBtn2 = MakeButton(this, "BitBtn2", "&Ayuda", {240, 38, 85, 30}, ButtonPicture::Help);
+  BitBtn3 = MakeButton(client, "BitBtn3", "&Editar", {152, 6, 85, 30}, ButtonPicture::Edit);
+  BitBtn1 = MakeButton(client, "BitBtn1", "&Terminar", {240, 6, 85, 30}, ButtonPicture::Exit);
+  BitBtn4 = MakeButton(client, "BitBtn4", "&Calcular", {152, 38, 85, 30}, ButtonPicture::Calculate);
+  BitBtn2 = MakeButton(client, "BitBtn2", "&Ayuda", {240, 38, 85, 30}, ButtonPicture::Help);
 
-  RichEdit1 = new QPlainTextEdit(this);
+  RichEdit1 = new QPlainTextEdit(client);
   RichEdit1->setObjectName("RichEdit1");
   RichEdit1->setGeometry(8, 80, 321, 329);
   RichEdit1->setReadOnly(true);
@@ -98,22 +138,105 @@ TForm1::TForm1(QString helpFile)
   setTabOrder(BitBtn2, BitBtn3);
   setTabOrder(BitBtn3, BitBtn4);
 
-  // The main menu has one item, never shown; its shortcut F1 still works.
-  Ayuda1 = new QAction("Ayuda", this);
-  Ayuda1->setObjectName("Ayuda1");
-  Ayuda1->setShortcut(QKeySequence(Qt::Key_F1));
-  Ayuda1->setShortcutContext(Qt::WindowShortcut);
-  addAction(Ayuda1);
+  BuildMenu();
+  const int menuHeight = MainMenu1->heightForWidth(kClientWidth) > 0
+                             ? MainMenu1->heightForWidth(kClientWidth)
+                             : MainMenu1->sizeHint().height();
+  MainMenu1->setGeometry(0, 0, kClientWidth, menuHeight);
+  ClientArea->setGeometry(0, menuHeight, kClientWidth, kClientHeight);
+  setFixedSize(kClientWidth, menuHeight + kClientHeight);
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
   connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
   connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
-  connect(Ayuda1, &QAction::triggered, this, [this] { Ayuda1Click(); });
+  for (QLineEdit* field : {Edit1, Edit2})
+    connect(field, &QLineEdit::textChanged, this, [this] { UpdateCaption(); });
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &TForm1::OnFocusChanged);
 
   FormCreate();
   Edit2->setFocus();
+}
+
+void TForm1::BuildMenu() {
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName("MainMenu1");
+  MainMenu1->setNativeMenuBar(false);  // always inside the window, above the client area
+
+  auto item = [this](QMenu* menu, const char* name, const QString& text, QKeySequence key,
+                     void (TForm1::*handler)()) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(name);
+    if (!key.isEmpty()) {
+      action->setShortcut(key);
+      action->setShortcutContext(Qt::WindowShortcut);
+    }
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    menu->addAction(action);
+    addAction(action);  // its shortcut works while the window is active, menu closed or open
+    return action;
+  };
+  auto menu = [this](const char* name, const QString& title) {
+    QMenu* added = MainMenu1->addMenu(title);
+    added->setObjectName(name);
+    added->setFont(font());
+    return added;
+  };
+
+  MenuArchivo = menu("MenuArchivo", "&Archivo");
+  AbrirCaso1 = item(MenuArchivo, "AbrirCaso1", "Abrir caso…", QKeySequence(Qt::CTRL | Qt::Key_O),
+                    &TForm1::AbrirCaso1Click);
+  GuardarCaso1 = item(MenuArchivo, "GuardarCaso1", "Guardar caso",
+                      QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::GuardarCaso1Click);
+  GuardarCasoComo1 = item(MenuArchivo, "GuardarCasoComo1", "Guardar caso como…", {},
+                          &TForm1::GuardarCasoComo1Click);
+  MenuArchivo->addSeparator();
+  GuardarInforme1 =
+      item(MenuArchivo, "GuardarInforme1", "Guardar informe…", {}, &TForm1::GuardarInforme1Click);
+  ExportarResultados1 = item(MenuArchivo, "ExportarResultados1", "Exportar resultados (CSV)…", {},
+                             &TForm1::ExportarResultados1Click);
+  MenuArchivo->addSeparator();
+  Salir1 = item(MenuArchivo, "Salir1", "Salir", {}, &TForm1::BitBtn1Click);
+
+  MenuVer = menu("MenuVer", "&Ver");
+  GraficoConversion1 = item(MenuVer, "GraficoConversion1", "Gráfico de conversión…",
+                            QKeySequence(Qt::Key_F2), &TForm1::GraficoConversion1Click);
+
+  MenuAyuda = menu("MenuAyuda", "A&yuda");
+  Ayuda1 = item(MenuAyuda, "Ayuda1", "Contenido", QKeySequence(Qt::Key_F1), &TForm1::Ayuda1Click);
+  MenuAyuda->addSeparator();
+  AcercaDe1 = item(MenuAyuda, "AcercaDe1", "Acerca de Tavirelo", {}, &TForm1::AcercaDe1Click);
+
+  // Nothing to keep before the first complete run.
+  GuardarInforme1->setEnabled(false);
+  ExportarResultados1->setEnabled(false);
+
+  // The buttons' accelerators stay theirs where a menu title shares the letter (Alt+A is
+  // "&Ayuda", not "&Archivo"); F10 opens the menu bar from the keyboard.
+  MainMenu1->installEventFilter(this);
+  for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) button->installEventFilter(this);
+  auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(menuKey, &QShortcut::activated, this,
+          [this] { MainMenu1->setActiveAction(MenuArchivo->menuAction()); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (ButtonTakesAccelerator(watched, event)) return true;
+  return QWidget::eventFilter(watched, event);
+}
+
+// An Alt+letter shared by a button and a menu title reaches one of them as an ambiguous
+// shortcut; either way the button is clicked, as it was before the window had a menu bar.
+bool TForm1::ButtonTakesAccelerator(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Shortcut) return false;
+  const auto* shortcut = static_cast<QShortcutEvent*>(event);
+  for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) {
+    if (QKeySequence::mnemonic(button->text()) != shortcut->key()) continue;
+    if (watched != MainMenu1 && !(watched == button && shortcut->isAmbiguous())) return false;
+    if (button->isEnabled() && button->isVisible()) button->animateClick();
+    return true;
+  }
+  return false;
 }
 
 // Destroying the window moves the focus; by then it must no longer reach this object's handlers.
@@ -125,6 +248,12 @@ void TForm1::FormCreate() {
   problem_.SetDefaults();
   Edit1->setText(Utf8(FormatReal(1000.0)));
   Edit2->setText(Utf8(FormatReal(1.0)));
+  // The default problem counts as saved: leaving it unchanged asks nothing.
+  Case defaults = DefaultCase();
+  defaults.Feed = problem_.Feed;
+  defaults.Restrictions = problem_.Restrictions;
+  defaults.PressureAtm = problem_.SpecifiedPressure;
+  MarkSaved(defaults, QString());
 }
 
 void TForm1::ValidateField(QLineEdit& field) {
@@ -164,14 +293,26 @@ void TForm1::BitBtn3Click() {
 }
 
 void TForm1::BitBtn4Click() {
-  RunGuarded(this, [this] {
+  const bool completed = RunGuarded(this, [this] {
     const BusyCursor busy;
+    const Composition feed = problem_.Feed;
+    const RestrictionAmounts restrictions = problem_.Restrictions;
     CalculationRun run(problem_);
     run.LoadBank();  // a missing data bank is reported before a bad field
-    run.Execute(
+    LastRun last;
+    last.Results = run.Execute(
         InputsFromFields(problem_, Edit2->text().toStdString(), Edit1->text().toStdString()),
         *this);
+    last.Feed = feed;
+    last.Restrictions = restrictions;
+    last.MinimumComposition = problem_.MinimumComposition;
+    last.FinalComposition = problem_.FinalComposition;
+    lastRun_ = std::move(last);
   });
+  if (!completed) return;  // the last complete run stays the one to keep and to chart
+  GuardarInforme1->setEnabled(true);
+  ExportarResultados1->setEnabled(true);
+  if (chart_ != nullptr) chart_->SetRun(MakeChartRun());
 }
 
 void TForm1::ShowSolveFailure(std::string_view message) {
@@ -192,6 +333,7 @@ void TForm1::ShowHelp() {
 }
 
 void TForm1::OnFocusChanged(QWidget* old, QWidget* now) {
+  UpdateCaption();
   // A field is left only for another control of this window; switching windows does not count.
   if (now == nullptr || now->window() != this) return;
   if (old == Edit1 && now != Edit1) Edit1Exit();
@@ -206,12 +348,234 @@ void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
+bool TForm1::event(QEvent* event) {
+  // Coming back from the editor: it has just stored the feed and the restrictions.
+  if (event->type() == QEvent::WindowActivate) UpdateCaption();
+  return QWidget::event(event);
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
-  // Closing the main window ends the program like "&Terminar".
+  // Closing the main window ends the program like "&Terminar", once unsaved changes are dealt
+  // with.
+  if (!MaySetCaseAside()) {
+    event->ignore();
+    return;
+  }
   if (editor_ != nullptr) editor_->hide();
   if (help_ != nullptr) help_->hide();
+  if (chart_ != nullptr) chart_->hide();
   event->accept();
   QCoreApplication::quit();
+}
+
+// ---- Case files, report and export
+
+std::optional<Case> TForm1::CaseFromWindow() {
+  Case current = saved_.Numbers;  // keeps the settings sections of the file it came from
+  current.Feed = problem_.Feed;
+  current.Restrictions = problem_.Restrictions;
+  // A field still showing the text of the opened or saved case stands for that case's exact
+  // number; an edited field is checked as on leaving it and must hold a number.
+  auto read = [this](QLineEdit& field, const QString& savedText, double savedValue, double& value) {
+    if (field.text() == savedText) {
+      value = savedValue;
+      return true;
+    }
+    ValidateField(field);
+    if (field.text() == Utf8(kEmptyMarker)) return false;
+    return RunGuarded(this, [&] { value = ParseReal(field.text().toStdString()); });
+  };
+  if (!read(*Edit2, saved_.PressureText, saved_.Numbers.PressureAtm, current.PressureAtm) ||
+      !read(*Edit1, saved_.TemperatureText, saved_.Numbers.TemperatureC, current.TemperatureC))
+    return std::nullopt;
+  return current;
+}
+
+bool TForm1::CaseModified() const {
+  return Edit2->text() != saved_.PressureText || Edit1->text() != saved_.TemperatureText ||
+         !(problem_.Feed == saved_.Numbers.Feed) ||
+         !(problem_.Restrictions == saved_.Numbers.Restrictions);
+}
+
+void TForm1::ShowCase(const Case& opened) {
+  problem_.Feed = opened.Feed;
+  problem_.Restrictions = opened.Restrictions;
+  problem_.SpecifiedPressure = opened.PressureAtm;
+  problem_.SpecifiedTemperature = ProblemOf(opened).SpecifiedTemperature;  // K
+  Edit2->setText(Utf8(FormatReal(opened.PressureAtm)));
+  Edit1->setText(Utf8(FormatReal(opened.TemperatureC)));
+  if (editor_ != nullptr && editor_->isVisible()) editor_->FormActivate();  // a view of the feed
+}
+
+void TForm1::MarkSaved(const Case& numbers, const QString& path) {
+  saved_ = SavedCase{numbers, Edit2->text(), Edit1->text()};
+  casePath_ = path;
+  UpdateCaption();
+}
+
+void TForm1::UpdateCaption() {
+  QString caption = kCaption;
+  if (!casePath_.isEmpty()) caption += " — " + QFileInfo(casePath_).fileName();
+  if (CaseModified()) caption += "*";
+  if (windowTitle() != caption) setWindowTitle(caption);
+}
+
+bool TForm1::OpenCase(const QString& path) {
+  Case opened;
+  try {
+    opened = ReadCaseFile(FilePath(path));
+  } catch (...) {
+    ShowErrorBox(this, QString("No se pudo abrir el caso\n%1\n\n%2")
+                           .arg(QDir::toNativeSeparators(path), DescribeFileFault()));
+    return false;
+  }
+  ShowCase(opened);
+  MarkSaved(opened, QFileInfo(path).absoluteFilePath());
+  return true;
+}
+
+bool TForm1::SaveCase(const QString& path) {
+  const std::optional<Case> current = CaseFromWindow();
+  if (!current) return false;
+  try {
+    WriteCaseFile(FilePath(path), *current);
+  } catch (...) {
+    ShowErrorBox(this, QString("No se pudo guardar el caso\n%1\n\n%2")
+                           .arg(QDir::toNativeSeparators(path), DescribeFileFault()));
+    return false;
+  }
+  MarkSaved(*current, QFileInfo(path).absoluteFilePath());
+  return true;
+}
+
+bool TForm1::MaySetCaseAside() {
+  if (!CaseModified()) return true;
+  const QString which = casePath_.isEmpty() ? QString("El caso")
+                                            : "El caso «" + QFileInfo(casePath_).fileName() + "»";
+  QMessageBox box(QMessageBox::Warning, "Tavirelo",
+                  which + " tiene cambios sin guardar.\n¿Desea guardarlos?",
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setTextFormat(Qt::PlainText);
+  box.button(QMessageBox::Save)->setText("&Guardar");
+  box.button(QMessageBox::Discard)->setText("&No guardar");
+  box.button(QMessageBox::Cancel)->setText("Cancelar");
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.exec();
+  if (box.clickedButton() == box.button(QMessageBox::Discard)) return true;
+  if (box.clickedButton() != box.button(QMessageBox::Save)) return false;
+  GuardarCaso1Click();
+  return !CaseModified();
+}
+
+QString TForm1::AskSavePath(const QString& caption, const QString& suggestedName,
+                            const QString& filter) {
+  QString path = QFileDialog::getSaveFileName(this, caption,
+                                              QDir(LastFolder()).filePath(suggestedName), filter);
+  if (path.isEmpty()) return path;
+  // The suffix of the kind of file when the name has none.
+  if (QFileInfo(path).suffix().isEmpty()) path += "." + QFileInfo(suggestedName).suffix();
+  RememberFolder(path);
+  return path;
+}
+
+bool TForm1::WriteBytes(const QString& path, std::string_view bytes, const QString& what) {
+  try {
+    WriteFileReplacing(FilePath(path), bytes);
+    return true;
+  } catch (...) {
+    ShowErrorBox(this, QString("No se pudo guardar %1\n%2\n\n%3")
+                           .arg(what, QDir::toNativeSeparators(path), DescribeFileFault()));
+    return false;
+  }
+}
+
+void TForm1::AbrirCaso1Click() {
+  if (!MaySetCaseAside()) return;
+  const QString path = QFileDialog::getOpenFileName(this, "Abrir caso", LastFolder(), kCaseFilter);
+  if (path.isEmpty()) return;
+  RememberFolder(path);
+  OpenCase(path);
+}
+
+void TForm1::GuardarCaso1Click() {
+  if (casePath_.isEmpty()) {
+    GuardarCasoComo1Click();
+    return;
+  }
+  SaveCase(casePath_);
+}
+
+void TForm1::GuardarCasoComo1Click() {
+  const QString suggested =
+      casePath_.isEmpty() ? QString("caso.json") : QFileInfo(casePath_).fileName();
+  const QString path = AskSavePath("Guardar caso como", suggested, kCaseFilter);
+  if (!path.isEmpty()) SaveCase(path);
+}
+
+void TForm1::GuardarInforme1Click() {
+  if (!lastRun_) return;
+  const QString path = AskSavePath("Guardar informe", "salida.txt",
+                                   "Informes de texto (*.txt);;Todos los archivos (*)");
+  if (!path.isEmpty()) WriteBytes(path, lastRun_->Results.ReportBytes, "el informe");
+}
+
+void TForm1::ExportarResultados1Click() {
+  if (!lastRun_) return;
+  const QString path = AskSavePath("Exportar resultados (CSV)", "resultados.csv",
+                                   "Tablas CSV (*.csv);;Todos los archivos (*)");
+  if (path.isEmpty()) return;
+  std::string table;
+  if (!RunGuarded(this, [&] {
+        table = ResultsCsv(lastRun_->Feed, lastRun_->MinimumComposition, lastRun_->FinalComposition,
+                           lastRun_->Results);
+      }))
+    return;
+  WriteBytes(path, table, "los resultados");
+}
+
+ChartRun TForm1::MakeChartRun() const {
+  ChartRun run;
+  if (!lastRun_) return run;
+  const RunResults& results = lastRun_->Results;
+  run.Valid = true;
+  run.Feed = lastRun_->Feed;
+  for (int slot = 1; slot <= kRestrictionCount; ++slot)
+    if (lastRun_->Restrictions[slot] != 0.0) run.Restricted = true;
+  run.PressureAtm = results.PressureAtm;
+  run.SpecifiedTemperatureK = results.SpecifiedTemperatureK;
+  run.MinimumTemperatureK = results.MinimumTemperatureK;
+  run.Table = results.ConversionTable;
+  run.Figures =
+      ComputeHeadlineFigures(results, lastRun_->MinimumComposition, lastRun_->FinalComposition);
+  std::error_code ignored;
+  const RunOptions options;
+  run.BankPath = std::filesystem::absolute(options.WorkDir / options.BankPath, ignored);
+  return run;
+}
+
+void TForm1::GraficoConversion1Click() {
+  if (chart_ == nullptr) {
+    chart_ = new TChartWindow(this);
+    if (lastRun_) chart_->SetRun(MakeChartRun());
+  }
+  chart_->show();
+  chart_->raise();
+  chart_->activateWindow();
+}
+
+void TForm1::AcercaDe1Click() {
+  QMessageBox box(QMessageBox::Information, "Acerca de Tavirelo",
+                  QString("Tavirelo %1\n\n"
+                          "Equilibrio químico de los gases del horno de reacción de una unidad "
+                          "Claus de recuperación de azufre, por minimización de la energía libre "
+                          "de Gibbs (potenciales de los elementos), con hasta cinco especies de "
+                          "cantidad fija (equilibrio modificado).")
+                      .arg(TAV_VERSION),
+                  QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  box.setIconPixmap(ProgramIcon().pixmap(48, 48));
+  box.exec();
 }
 
 }  // namespace tav

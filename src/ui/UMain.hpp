@@ -1,18 +1,26 @@
 #pragma once
-// The main window: pressure and temperature fields, the four commands and the report pane. It
-// owns the problem data the editor and the calculation run share.
+// The main window: pressure and temperature fields, the four commands and the report pane under
+// a menu bar of case, report and chart commands. It owns the problem data the editor and the
+// calculation run share, and the case file the problem was opened from.
 
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "model/problem_state.hpp"
 #include "run/calculation_run.hpp"
+#include "run/case_file.hpp"
 
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -20,13 +28,17 @@ namespace tav {
 
 class TForm2;
 class THelpWindow;
+class TChartWindow;
+struct ChartRun;
 
 class TForm1 final : public QWidget, private RunFrontEnd {
   Q_OBJECT
 
  public:
+  // The client area below the menu bar.
   static constexpr int kClientWidth = 337;
   static constexpr int kClientHeight = 418;
+  static constexpr const char* kCaption = "Cálculo del equilibrio químico modificado";
 
   // Runs FormCreate. `helpFile` may be empty when no help document was found.
   explicit TForm1(QString helpFile);
@@ -37,7 +49,12 @@ class TForm1 final : public QWidget, private RunFrontEnd {
 
   ProblemState& Problem() { return problem_; }
   TForm2* Editor() const { return editor_; }
-  THelpWindow* HelpWindow() const { return help_; }  // null until help was first asked for
+  THelpWindow* HelpWindow() const { return help_; }     // null until help was first asked for
+  TChartWindow* ChartWindow() const { return chart_; }  // null until the chart was first asked for
+  // The case file open in the window (empty for a case never saved) and whether the case differs
+  // from what was last opened or saved.
+  const QString& CasePath() const { return casePath_; }
+  bool CaseModified() const;
 
   // Handlers.
   void FormCreate();
@@ -48,6 +65,35 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   void BitBtn3Click();
   void BitBtn4Click();
   void Ayuda1Click();
+  void AbrirCaso1Click();
+  void GuardarCaso1Click();
+  void GuardarCasoComo1Click();
+  void GuardarInforme1Click();
+  void ExportarResultados1Click();
+  void GraficoConversion1Click();
+  void AcercaDe1Click();
+
+  // Opens the case file `path` (no dialog, no question about unsaved changes). A file that cannot
+  // be read or is no valid case gives an error box naming the file and the fault and leaves the
+  // open case as it was. Returns whether the case was opened.
+  bool OpenCase(const QString& path);
+  // Saves the case to `path` and makes it the open case file. Returns whether it was written.
+  bool SaveCase(const QString& path);
+
+  QMenuBar* MainMenu1;
+  QWidget* ClientArea;  // kClientWidth x kClientHeight, holding every control
+  QMenu* MenuArchivo;
+  QMenu* MenuVer;
+  QMenu* MenuAyuda;
+  QAction* AbrirCaso1;
+  QAction* GuardarCaso1;
+  QAction* GuardarCasoComo1;
+  QAction* GuardarInforme1;
+  QAction* ExportarResultados1;
+  QAction* Salir1;
+  QAction* GraficoConversion1;
+  QAction* Ayuda1;  // "Contenido": answers F1
+  QAction* AcercaDe1;
 
   QLabel* Label1;
   QLabel* Label2;
@@ -60,24 +106,57 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   QPushButton* BitBtn3;
   QPushButton* BitBtn4;
   QPlainTextEdit* RichEdit1;
-  QAction* Ayuda1;  // the hidden menu item; answers F1
 
  protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The numbers of the case as last opened or saved, and the field texts they were shown as.
+  struct SavedCase {
+    Case Numbers;
+    QString PressureText;
+    QString TemperatureText;
+  };
+  // What the last complete run computed (its report among its results), for the report, the
+  // export and the chart.
+  struct LastRun {
+    RunResults Results;
+    Composition Feed{};
+    RestrictionAmounts Restrictions{};
+    Composition MinimumComposition{};
+    Composition FinalComposition{};
+  };
+
   void ShowSolveFailure(std::string_view message) override;
   void ShowReport(std::string_view reportBytes) override;
   void OnFocusChanged(QWidget* old, QWidget* now);
   void ValidateField(QLineEdit& field);
   void ShowHelp();
+  void BuildMenu();
+  bool ButtonTakesAccelerator(QObject* watched, QEvent* event);
+  // The case the window holds now; empty after an error box when a field is not a number.
+  std::optional<Case> CaseFromWindow();
+  void ShowCase(const Case& opened);
+  void MarkSaved(const Case& numbers, const QString& path);
+  void UpdateCaption();
+  // Asks whether to save unsaved changes; false when the user cancels (or the save failed).
+  bool MaySetCaseAside();
+  QString AskSavePath(const QString& caption, const QString& suggestedName, const QString& filter);
+  bool WriteBytes(const QString& path, std::string_view bytes, const QString& what);
+  ChartRun MakeChartRun() const;
 
   ProblemState problem_;
   QString helpFile_;
   TForm2* editor_ = nullptr;
   THelpWindow* help_ = nullptr;
+  TChartWindow* chart_ = nullptr;
   bool placed_ = false;
+  QString casePath_;
+  SavedCase saved_;
+  std::optional<LastRun> lastRun_;
   QMetaObject::Connection focusWatch_;  // cut in the destructor, before QWidget's own runs
 };
 

@@ -701,6 +701,142 @@ TEST_F(CliTest, EveryEndHasItsStatusAndNamesTheFileAndCause) {
                      "work: another calculation is running in this working folder; try "
                      "again when it has ended");
   EXPECT_TRUE(WorkFiles().empty());
+
+TEST_F(CliTest, JsonReportGivesTheHeadlineFigures) {
+  const Outcome o = Cli({"report", "--bank", TAV_BANK_FILE, "--workdir", "work", "--json"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const Json d = Json::parse(o.out);
+  const Json& gas = d["final_composition"];
+  auto n = [&](const Json& composition, const char* name) {
+    return composition[name].get<double>();
+  };
+  auto conversion = [&](const Json& c) {
+    const double elemental = 2 * n(c, "S2") + 6 * n(c, "S6") + 8 * n(c, "S8");
+    return elemental / (elemental + n(c, "H2S") + n(c, "SO2") + n(c, "COS") + n(c, "CS2"));
+  };
+  const Json& h = d["headline"];
+  EXPECT_NEAR(h["conversion_specified"].get<double>(), conversion(gas), 1e-14);
+  EXPECT_NEAR(h["conversion_minimum"].get<double>(), conversion(d["minimum_composition"]), 1e-14);
+  EXPECT_DOUBLE_EQ(h["h2s_so2_ratio"].get<double>(), n(gas, "H2S") / n(gas, "SO2"));
+  double total = 0.0;
+  for (int s = 1; s <= 14; ++s) total += n(gas, std::string(SpeciesNames[s]).c_str());
+  ASSERT_EQ(h["mole_percent_wet"].size(), 14u);
+  ASSERT_EQ(h["mole_percent_dry"].size(), 13u);
+  EXPECT_FALSE(h["mole_percent_dry"].contains("H2O"));
+  for (int s = 1; s <= 14; ++s) {
+    const std::string name(SpeciesNames[s]);
+    EXPECT_NEAR(h["mole_percent_wet"][name].get<double>(), 100 * n(gas, name.c_str()) / total,
+                1e-12);
+    if (name != "H2O") {
+      EXPECT_NEAR(h["mole_percent_dry"][name].get<double>(),
+                  100 * n(gas, name.c_str()) / (total - n(gas, "H2O")), 1e-12);
+    }
+  }
+}
+
+// ---- sweep ----
+
+TEST_F(CliTest, SweepGivesOneRowPerTemperatureAndPressure) {
+  WriteFile(dir_ / "problem.json", "{\"restrictions\": {\"H2\": 1.5}}");
+  const std::vector<std::string> common{"sweep", "--problem", "problem.json", "--from-c",
+                                        "100",   "--to-c",    "1300",         "--step-c",
+                                        "100",   "--bank",    TAV_BANK_FILE};
+  std::vector<std::string> csvArgs = common;
+  csvArgs.insert(csvArgs.end(), {"--pressure-atm", "1", "--pressure-atm", "2.5"});
+  const Outcome csv = Cli(csvArgs);
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.err, "");
+  const std::vector<std::string> lines = SplitLines(csv.out, "\n");
+  ASSERT_EQ(lines.size(), 1u + 13u * 2u);
+  EXPECT_EQ(lines[0],
+            "temperature_C,temperature_K,pressure_atm,status,conversion,H2S,SO2,H2O,CO,CO2,COS,"
+            "CS2,S2,S6,S8,NH3,H2,N2,O2");
+  EXPECT_EQ(lines[1].rfind("100,373.15,1,1,0.", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[13].rfind("1300,", 0), 0u) << lines[13];
+  EXPECT_EQ(lines[14].rfind("100,373.15,2.5,1,", 0), 0u) << lines[14];
+  for (const std::string& line : lines) EXPECT_EQ(SplitLines(line, ",").size(), 19u) << line;
+
+  // The JSON rows are the CSV rows; each equals a single solve at its temperature.
+  std::vector<std::string> jsonArgs = common;
+  jsonArgs.insert(jsonArgs.end(), {"--restricted", "--json"});
+  const Outcome json = Cli(jsonArgs);
+  ASSERT_EQ(json.status, 0) << json.err;
+  const Json rows = Json::parse(json.out);
+  ASSERT_EQ(rows.size(), 13u);
+  for (const std::size_t i : {0u, 6u, 12u}) {
+    const Json& row = rows[i];
+    EXPECT_EQ(row["temperature_C"].get<double>(), 100.0 + 100.0 * static_cast<double>(i));
+    EXPECT_EQ(row["pressure_atm"].get<double>(), 1.0);  // the problem's
+    ASSERT_EQ(row["status"], 1);
+    const Outcome solve =
+        Cli({"solve", "--problem", "problem.json", "--temperature-k",
+             Json(row["temperature_K"]).dump(), "--bank", TAV_BANK_FILE, "--json"});
+    ASSERT_EQ(solve.status, 0) << solve.err;
+    const Json single = Json::parse(solve.out);
+    EXPECT_EQ(single["temperature_K"], row["temperature_K"]);
+    ASSERT_EQ(row["amounts"].size(), 14u);
+    for (int s = 1; s <= 14; ++s) {
+      const std::string name(SpeciesNames[s]);
+      EXPECT_EQ(row["amounts"][name].get<double>(), single["amounts"][name].get<double>()) << name;
+    }
+    EXPECT_NEAR(row["amounts"]["H2"].get<double>(), 1.5, 1e-12);  // --restricted holds H2
+    const Json& a = row["amounts"];
+    const double elemental =
+        2 * a["S2"].get<double>() + 6 * a["S6"].get<double>() + 8 * a["S8"].get<double>();
+    EXPECT_NEAR(row["conversion"].get<double>(),
+                elemental / (elemental + a["H2S"].get<double>() + a["SO2"].get<double>() +
+                             a["COS"].get<double>() + a["CS2"].get<double>()),
+                1e-14);
+  }
+}
+
+TEST_F(CliTest, SweepPointsOutsideTheSolversRangeAreFailedRows) {
+  WriteFile(dir_ / "problem.json", "{}");
+  const Outcome o = Cli({"sweep", "--problem", "problem.json", "--from-c", "-150", "--to-c", "2350",
+                         "--step-c", "1250", "--bank", TAV_BANK_FILE, "--json"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const Json rows = Json::parse(o.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]["status"], -1);
+  EXPECT_TRUE(rows[0]["conversion"].is_null());
+  EXPECT_TRUE(rows[0]["amounts"]["H2S"].is_null());
+  EXPECT_EQ(rows[1]["status"], 1);
+  EXPECT_EQ(rows[2]["status"], -1);
+  const Outcome csv = Cli({"sweep", "--problem", "problem.json", "--from-c", "-150", "--to-c",
+                           "-150", "--step-c", "1", "--bank", TAV_BANK_FILE});
+  EXPECT_EQ(SplitLines(csv.out, "\n").at(1), "-150,123.14999999999998,1,-1,,,,,,,,,,,,,,,");
+}
+
+TEST_F(CliTest, SweepRefusesBadRangesWithStatus2) {
+  WriteFile(dir_ / "problem.json", "{}");
+  struct Case {
+    std::vector<std::string> range;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"--from-c", "25", "--to-c", "1625", "--step-c", "0"}, "step must be above 0"},
+      {{"--from-c", "25", "--to-c", "1625", "--step-c", "-10"}, "step must be above 0"},
+      {{"--from-c", "1625", "--to-c", "25", "--step-c", "10"}, "is above the last"},
+      {{"--from-c", "nan", "--to-c", "25", "--step-c", "10"}, "must be finite"},
+      {{"--from-c", "25", "--to-c", "inf", "--step-c", "10"}, "must be finite"},
+      {{"--from-c", "0", "--to-c", "1000", "--step-c", "0.001"}, "more than 100000 points"},
+      {{"--from-c", "0", "--to-c", "100", "--step-c", "1", "--pressure-atm", "1", "--pressure-atm",
+        "0"},
+       "--pressure-atm must be a number above 0"},
+      {{"--from-c", "0", "--to-c", "100", "--step-c", "1", "--pressure-atm", "nan"},
+       "--pressure-atm must be a number above 0"},
+      {{"--from-c", "0", "--to-c", "100"}, "--step-c"},
+      {{"--from-c", "0", "--to-c", "100", "--step-c", "1", "--csv", "--json"}, "excludes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mentions);
+    std::vector<std::string> args{"sweep", "--problem", "problem.json", "--bank", TAV_BANK_FILE};
+    args.insert(args.end(), c.range.begin(), c.range.end());
+    const Outcome o = Cli(args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    ExpectOneErrorLine(o, c.mentions);
+  }
 }
 
 }  // namespace

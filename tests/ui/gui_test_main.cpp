@@ -18,8 +18,14 @@ std::unique_ptr<QObject> MakeMainWindowTest();
 std::unique_ptr<QObject> MakeCalculationTest();
 std::unique_ptr<QObject> MakeEditorWindowTest();
 std::unique_ptr<QObject> MakeHelpTest();
+std::unique_ptr<QObject> MakeMenuBarTest();
+std::unique_ptr<QObject> MakeCaseCommandsTest();
+std::unique_ptr<QObject> MakeChartWindowTest();
 
 int main(int argc, char* argv[]) {
+  // Settings the windows remember (the dialogs' last folder) go to a folder of the test's own.
+  QTemporaryDir configDir;
+  if (configDir.isValid()) qputenv("XDG_CONFIG_HOME", configDir.path().toLocal8Bit());
   QApplication application(argc, argv);
   tav::PrepareApplication(application);
 
@@ -39,6 +45,9 @@ int main(int argc, char* argv[]) {
   suites.push_back(MakeCalculationTest());
   suites.push_back(MakeEditorWindowTest());
   suites.push_back(MakeHelpTest());
+  suites.push_back(MakeMenuBarTest());
+  suites.push_back(MakeCaseCommandsTest());
+  suites.push_back(MakeChartWindowTest());
   const tav::test::UnansweredBoxGuard guard;
   int failures = 0;
   bool found = false;

@@ -4,6 +4,7 @@
 // the keyboard focus.
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QObject>
 #include <QPushButton>
@@ -21,7 +22,9 @@
 namespace tav::test {
 
 // Every modal message box that appears while it lives is recorded and answered with OK, as a
-// user would; `onBox` sees the windows as they are while the box is open.
+// user would (or with the button chosen by AnswerWith, where the box has it); `onBox` sees the
+// windows as they are while the box is open. File dialogs are recorded too and cancelled, or
+// answered with the file chosen by AnswerFileDialogsWith.
 class BoxAnswerer : public QObject {
  public:
   struct Box {
@@ -38,6 +41,15 @@ class BoxAnswerer : public QObject {
     timer_.start(5);
   }
 
+  struct FileDialog {
+    QString Caption;
+    QString Folder;
+    QFileDialog::AcceptMode Mode = QFileDialog::AcceptOpen;
+  };
+
+  void AnswerWith(QMessageBox::StandardButton button) { answer_ = button; }
+  void AnswerFileDialogsWith(const QString& path) { filePath_ = path; }
+
   // Whether an answerer lives at the moment (each one is a child of the application object).
   static bool AnyAlive() {
     return QCoreApplication::instance()->findChild<QObject*>(kObjectName,
@@ -45,6 +57,7 @@ class BoxAnswerer : public QObject {
   }
 
   const QList<Box>& Boxes() const { return boxes_; }
+  const QList<FileDialog>& FileDialogs() const { return fileDialogs_; }
   QStringList Texts() const {
     QStringList texts;
     for (const Box& box : boxes_) texts << box.Text;
@@ -53,13 +66,27 @@ class BoxAnswerer : public QObject {
 
  private:
   void Answer() {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      if (!dialog->isVisible()) return;
+      fileDialogs_.append(
+          {dialog->windowTitle(), dialog->directory().absolutePath(), dialog->acceptMode()});
+      if (filePath_.isEmpty()) {
+        dialog->reject();
+      } else {
+        dialog->selectFile(filePath_);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept, public in QDialog
+      }
+      return;
+    }
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
     const Box seen{box->windowTitle(), box->text(), box->icon(),
                    static_cast<qsizetype>(box->buttons().size())};
     boxes_.append(seen);
     if (onBox_) onBox_(seen);
-    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+    if (QAbstractButton* chosen = box->button(answer_)) {
+      chosen->click();
+    } else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
       ok->click();
     } else {
       box->reject();
@@ -69,12 +96,15 @@ class BoxAnswerer : public QObject {
   static constexpr const char* kObjectName = "tav-test-box-answerer";
   QTimer timer_;
   QList<Box> boxes_;
+  QList<FileDialog> fileDialogs_;
+  QMessageBox::StandardButton answer_ = QMessageBox::Ok;
+  QString filePath_;
   std::function<void(const Box&)> onBox_;
 };
 
-// Lives through all the window tests. A message box that appears while no BoxAnswerer lives is
-// one the test did not expect: it is closed at once and the running test fails, instead of the
-// box waiting for a click until the test's time runs out.
+// Lives through all the window tests. A message box (or file dialog) that appears while no
+// BoxAnswerer lives is one the test did not expect: it is closed at once and the running test
+// fails, instead of the box waiting for a click until the test's time runs out.
 class UnansweredBoxGuard : public QObject {
  public:
   UnansweredBoxGuard() {
@@ -84,10 +114,12 @@ class UnansweredBoxGuard : public QObject {
 
  private:
   void Check() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    // Message boxes and file dialogs alike.
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible() || BoxAnswerer::AnyAlive()) return;
-    const QString message =
-        QString("a message box nobody answers: \"%1\" \"%2\"").arg(box->windowTitle(), box->text());
+    const auto* messageBox = qobject_cast<QMessageBox*>(box);
+    const QString message = QString("a message box nobody answers: \"%1\" \"%2\"")
+                                .arg(box->windowTitle(), messageBox ? messageBox->text() : "");
     box->reject();
     QTest::qFail(qPrintable(message), __FILE__, __LINE__);
   }

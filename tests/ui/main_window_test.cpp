@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -47,9 +48,12 @@ class MainWindowTest : public QObject {
 
   void windowIsFixedWithCaptionAndNoMaximise() {
     QCOMPARE(Main().windowTitle(), QString("Cálculo del equilibrio químico modificado"));
-    QCOMPARE(Main().size(), QSize(337, 418));
-    QCOMPARE(Main().minimumSize(), QSize(337, 418));
-    QCOMPARE(Main().maximumSize(), QSize(337, 418));
+    // The client area below the menu bar; the window is taller by the menu bar alone.
+    QCOMPARE(Main().ClientArea->size(), QSize(337, 418));
+    const QSize window(337, 418 + Main().MainMenu1->height());
+    QCOMPARE(Main().size(), window);
+    QCOMPARE(Main().minimumSize(), window);
+    QCOMPARE(Main().maximumSize(), window);
     const Qt::WindowFlags flags = Main().windowFlags();
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);

@@ -14,7 +14,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/cli/problem_file.hpp"
 #include "equilibrium/UEquil.hpp"
 #include "model/data_bank.hpp"
 #include "model/errors.hpp"
@@ -23,6 +22,11 @@
 #include "model/text_format.hpp"
 #include "model/trace_log.hpp"
 #include "run/calculation_run.hpp"
+#include "run/case_file.hpp"
+#include "run/headline.hpp"
+#include "run/report_writer.hpp"
+#include "run/results_csv.hpp"
+#include "run/sweep.hpp"
 
 namespace fs = std::filesystem;
 
@@ -146,6 +150,29 @@ Json Restrictions(const RestrictionAmounts& restrictions) {
   return amounts;
 }
 
+Json Optional(const std::optional<double>& value) {
+  return value ? Json(*value) : Json(nullptr);
+}
+
+// Mole percent by species name; water left out of the dry basis.
+Json Percent(const std::optional<SpeciesPercent>& percent, bool dry) {
+  if (!percent) return nullptr;
+  Json byName = Json::object();
+  for (int s = 1; s <= kEquilibriumSpeciesCount; ++s)
+    if (!(dry && s == sp::H2O)) byName[std::string(SpeciesNames[s])] = (*percent)[s];
+  return byName;
+}
+
+Json HeadlineJson(const HeadlineFigures& figures) {
+  Json headline;
+  headline["conversion_specified"] = Optional(figures.ConversionSpecified);
+  headline["conversion_minimum"] = Optional(figures.ConversionMinimum);
+  headline["h2s_so2_ratio"] = Optional(figures.H2SToSO2Ratio);
+  headline["mole_percent_wet"] = Percent(figures.WetPercent, false);
+  headline["mole_percent_dry"] = Percent(figures.DryPercent, true);
+  return headline;
+}
+
 Json ReportJson(const RunResults& results, const ProblemState& problem) {
   Json document;
   document["pressure_atm"] = results.PressureAtm;
@@ -168,6 +195,8 @@ Json ReportJson(const RunResults& results, const ProblemState& problem) {
                      {"conversion_percent", row.ConversionPercent},
                      {"status", row.Status}});
   document["conversion_table"] = std::move(table);
+  document["headline"] = HeadlineJson(
+      ComputeHeadlineFigures(results, problem.MinimumComposition, problem.FinalComposition));
   return document;
 }
 
@@ -211,7 +240,7 @@ fs::path FindDataBank(const std::optional<fs::path>& requested, const fs::path& 
 
 void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err) {
   ProblemState problem =
-      request.ProblemFile ? ReadProblemFile(*request.ProblemFile) : DefaultProblem();
+      ProblemOf(request.ProblemFile ? ReadCaseFile(*request.ProblemFile) : DefaultCase());
 
   RunOptions options;
   options.BankPath =
@@ -248,8 +277,8 @@ void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& er
 }
 
 void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& /*err*/) {
-  const ProblemState problem = ReadProblemFile(request.ProblemFile);
-  const double pressureAtm = request.PressureAtm.value_or(problem.SpecifiedPressure);
+  const Case problem = ReadCaseFile(request.ProblemFile);
+  const double pressureAtm = request.PressureAtm.value_or(problem.PressureAtm);
   if (!std::isfinite(pressureAtm) || pressureAtm <= 0.0)
     throw BadInput("--pressure-atm must be a number above 0, not " + FieldText(pressureAtm));
   if (!std::isfinite(request.TemperatureK))
@@ -295,6 +324,59 @@ void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& /*er
         << (std::isnan(result[s]) ? std::string("-") : Readable(result[s])) << " mol\n";
   out << "\ntotal Gibbs energy: " << (status == 1 ? Readable(totalGibbs) + " kJ" : "-") << '\n';
   for (const std::string& message : MessagesOf(messages)) out << "message: " << message << '\n';
+}
+
+void RunSweep(const SweepRequest& request, std::ostream& out) {
+  const Case problem = ReadCaseFile(request.ProblemFile);
+  const std::vector<double> temperaturesC =
+      TemperatureRangeC(request.FromC, request.ToC, request.StepC);
+  std::vector<double> pressuresAtm = request.PressuresAtm;
+  if (pressuresAtm.empty()) pressuresAtm.push_back(problem.PressureAtm);
+  for (const double pressureAtm : pressuresAtm)
+    if (!std::isfinite(pressureAtm) || pressureAtm <= 0.0)
+      throw BadInput("--pressure-atm must be a number above 0, not " + FieldText(pressureAtm));
+  std::vector<double> temperaturesK;
+  temperaturesK.reserve(temperaturesC.size());
+  for (const double temperatureC : temperaturesC) temperaturesK.push_back(ToKelvin(temperatureC));
+
+  DataBank bank;
+  LoadDataBank(bank, FindDataBank(request.BankFile, ".", request.InstalledBank));
+  const RestrictionAmounts restrictions =
+      request.Restricted ? problem.Restrictions : RestrictionAmounts{};
+  const std::vector<SweepPoint> points =
+      SweepEquilibrium(bank, problem.Feed, restrictions, temperaturesK, pressuresAtm);
+
+  if (request.Json) {
+    Json rows = Json::array();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const SweepPoint& point = points[i];
+      Json amounts = Json::object();
+      for (int s = 1; s <= kEquilibriumSpeciesCount; ++s)
+        amounts[std::string(SpeciesNames[s])] =
+            std::isnan(point.Amounts[s]) ? Json(nullptr) : Json(point.Amounts[s]);
+      rows.push_back(
+          {{"temperature_C", temperaturesC[i % temperaturesC.size()]},
+           {"temperature_K", point.TemperatureK},
+           {"pressure_atm", point.PressureAtm},
+           {"status", point.Status},
+           {"conversion", std::isnan(point.Conversion) ? Json(nullptr) : Json(point.Conversion)},
+           {"amounts", std::move(amounts)}});
+    }
+    out << rows.dump(2) << '\n';
+    return;
+  }
+  out << "temperature_C,temperature_K,pressure_atm,status,conversion";
+  for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) out << ',' << SpeciesNames[s];
+  out << '\n';
+  std::string line;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const SweepPoint& point = points[i];
+    line = CsvNumber(temperaturesC[i % temperaturesC.size()]) + ',' +
+           CsvNumber(point.TemperatureK) + ',' + CsvNumber(point.PressureAtm) + ',' +
+           std::to_string(point.Status) + ',' + CsvNumber(point.Conversion);
+    for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) line += ',' + CsvNumber(point.Amounts[s]);
+    out << line << '\n';
+  }
 }
 
 }  // namespace tav::cli

@@ -1,10 +1,11 @@
 #pragma once
-// The two commands of tavirelo-cli. Each writes its result to `out` and its notes to `err`, and
+// The commands of tavirelo-cli. Each writes its result to `out` and its notes to `err`, and
 // raises BadInput, IoError or NumericFailure for main's one handler.
 
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 namespace tav::cli {
 
@@ -31,8 +32,21 @@ struct SolveRequest {
   std::filesystem::path InstalledBank;
 };
 
+struct SweepRequest {
+  std::filesystem::path ProblemFile;
+  double FromC = 0.0;
+  double ToC = 0.0;
+  double StepC = 0.0;
+  std::vector<double> PressuresAtm;  // the problem's pressure when empty
+  bool Restricted = false;           // with the problem's restrictions
+  std::optional<std::filesystem::path> BankFile;
+  bool Json = false;
+  std::filesystem::path InstalledBank;
+};
+
 void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err);
 void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err);
+void RunSweep(const SweepRequest& request, std::ostream& out);
 
 // The data bank: the one asked for; else "banco.ban" in `workDir` (the working folder given on
 // the command line, or the current directory); else the installed one.

@@ -1,4 +1,4 @@
-// tavirelo-cli: the calculation run and single equilibrium solves from scripts.
+// tavirelo-cli: the calculation run, single equilibrium solves and sweeps from scripts.
 //
 // Exit status: 0 the calculation ran (solver statuses are in the output); 2 bad usage or a bad
 // problem file; 3 no readable or sound data bank, a working folder another run holds, or another
@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
   using namespace tav::cli;
 
   CLI::App app{
-      "Tavirelo from the command line: the calculation run of a Claus furnace problem and single "
-      "restricted equilibrium solves."};
+      "Tavirelo from the command line: the calculation run of a Claus furnace problem, single "
+      "restricted equilibrium solves and sweeps over temperature and pressure."};
   app.footer(
       "Exit status: 0 the calculation ran (solver statuses are in the output), 2 bad usage or a "
       "bad problem file, 3 no readable or sound data bank, a working folder in use by another "
@@ -112,6 +112,29 @@ int main(int argc, char** argv) {
                            "installed one");
   solveCommand->add_flag("--json", solve.Json, "The result as JSON");
 
+  SweepRequest sweep;
+  sweep.InstalledBank = InstalledBank();
+  auto* sweepCommand = app.add_subcommand(
+      "sweep",
+      "Equilibrium of the problem's feed over a range of temperatures (and pressures): one line "
+      "per point with status, conversion and the 14 amounts (CSV by default).");
+  sweepCommand->add_option("--problem", sweep.ProblemFile, "Problem file (JSON)")->required();
+  sweepCommand->add_option("--from-c", sweep.FromC, "First temperature in °C")->required();
+  sweepCommand->add_option("--to-c", sweep.ToC, "Last temperature in °C")->required();
+  sweepCommand->add_option("--step-c", sweep.StepC, "Temperature step in °C (above 0)")->required();
+  sweepCommand
+      ->add_option("--pressure-atm", sweep.PressuresAtm,
+                   "Pressure in atm; may be given more than once; the problem's when left out")
+      ->take_all();
+  sweepCommand->add_flag("--restricted", sweep.Restricted,
+                         "Hold the problem's restrictions (unrestricted by default)");
+  sweepCommand->add_option("--bank", sweep.BankFile,
+                           "Data bank; else banco.ban in the current directory, else the "
+                           "installed one");
+  bool sweepCsv = false;
+  auto* csvFlag = sweepCommand->add_flag("--csv", sweepCsv, "CSV with a header line (the default)");
+  sweepCommand->add_flag("--json", sweep.Json, "An array of JSON objects")->excludes(csvFlag);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -123,8 +146,10 @@ int main(int argc, char** argv) {
     if (*reportCommand) {
       report.Format = raw ? ReportFormat::Raw : json ? ReportFormat::Json : ReportFormat::Text;
       RunReport(report, std::cout, std::cerr);
-    } else {
+    } else if (*solveCommand) {
       RunSolve(solve, std::cout, std::cerr);
+    } else {
+      RunSweep(sweep, std::cout);
     }
     std::cout.flush();
     if (!std::cout) return Fail(kInputOutput, "standard output: write failed");

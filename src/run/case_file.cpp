@@ -1,0 +1,268 @@
+#include "run/case_file.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "model/errors.hpp"
+#include "model/safe_files.hpp"
+#include "model/trace_log.hpp"
+#include "run/report_writer.hpp"
+
+namespace fs = std::filesystem;
+
+namespace tav {
+namespace {
+
+// Ordered, so that a settings section such as "train" is written back with its keys as found.
+using Json = nlohmann::ordered_json;
+
+// A name from the file as JSON writes it: quoted, with control characters escaped, so that a
+// message stays on one line whatever the file holds.
+std::string Quote(const std::string& text) {
+  return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+class CaseReader {
+ public:
+  explicit CaseReader(std::string_view source) : source_(source) {}
+
+  [[noreturn]] void Fail(const std::string& what) const { throw BadInput(source_ + ": " + what); }
+
+  Json Parse(std::string_view text) const {
+    // Repeated keys would silently keep the last value; they are refused instead.
+    std::vector<std::set<std::string>> keysInObjects;
+    auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
+      if (event == Json::parse_event_t::object_start) keysInObjects.emplace_back();
+      if (event == Json::parse_event_t::object_end && !keysInObjects.empty())
+        keysInObjects.pop_back();
+      if (event == Json::parse_event_t::key && !keysInObjects.empty() &&
+          !keysInObjects.back().insert(parsed.get<std::string>()).second)
+        Fail("key " + Quote(parsed.get<std::string>()) + " appears twice");
+      return true;
+    };
+    try {
+      return Json::parse(text.begin(), text.end(), watch);
+    } catch (const Json::exception& error) {
+      std::string what = error.what();
+      // "[json.exception.parse_error.101] parse error at line 1, ..." -> "parse error at line 1,
+      // ..."
+      if (const auto end = what.find("] "); what.starts_with("[json.") && end != std::string::npos)
+        what.erase(0, end + 2);
+      Fail("not a valid JSON document: " + what);
+    }
+  }
+
+  double Number(const Json& value, const std::string& key) const {
+    if (!value.is_number()) Fail(Quote(key) + " must be a number, not " + Describe(value));
+    const double number = value.get<double>();
+    if (!std::isfinite(number)) Fail(Quote(key) + " must be a finite number");
+    return number;
+  }
+
+  static std::string Describe(const Json& value) {
+    if (value.is_string()) return "the string " + Quote(value.get<std::string>());
+    if (value.is_boolean()) return "the value " + value.dump();
+    if (value.is_null()) return "null";
+    if (value.is_array()) return "an array";
+    if (value.is_object()) return "an object";
+    return value.dump();
+  }
+
+ private:
+  std::string source_;
+};
+
+int SpeciesIndexOf(std::string_view name) {
+  for (int s = 1; s <= kSpeciesCount; ++s)
+    if (SpeciesNames[s] == name) return s;
+  return 0;
+}
+
+int RestrictionSlotOf(std::string_view name) {
+  for (int slot = 1; slot <= kRestrictionCount; ++slot)
+    if (SpeciesNames[RestrictedSpecies[slot]] == name) return slot;
+  return 0;
+}
+
+bool IsSettingSection(std::string_view key) {
+  return std::find(kCaseSettingSections.begin(), kCaseSettingSections.end(), key) !=
+         kCaseSettingSections.end();
+}
+
+std::string NameList(bool restrictedOnly) {
+  std::string list;
+  const int count = restrictedOnly ? kRestrictionCount : kSpeciesCount;
+  for (int i = 1; i <= count; ++i) {
+    if (!list.empty()) list += ", ";
+    list += SpeciesNames[restrictedOnly ? RestrictedSpecies[i] : i];
+  }
+  return list;
+}
+
+std::string KeyList() {
+  std::string list = "pressure_atm, temperature_C, feed, restrictions";
+  for (std::string_view key : kCaseSettingSections) list += ", " + std::string(key);
+  return list;
+}
+
+}  // namespace
+
+Case DefaultCase() {
+  ProblemState state;
+  state.SetDefaults();
+  Case problem;
+  problem.PressureAtm = state.SpecifiedPressure;
+  // The window's field shows 1000 °C; K to °C would give 1000.0000000000001.
+  problem.TemperatureC = 1000.0;
+  problem.Feed = state.Feed;
+  problem.Restrictions = state.Restrictions;
+  return problem;
+}
+
+ProblemState ProblemOf(const Case& problem) {
+  ProblemState state;
+  state.SetDefaults();
+  state.SpecifiedPressure = problem.PressureAtm;
+  state.SpecifiedTemperature = ToKelvin(problem.TemperatureC);
+  state.Feed = problem.Feed;
+  state.Restrictions = problem.Restrictions;
+  return state;
+}
+
+Case ParseCase(std::string_view text, std::string_view source) {
+  const CaseReader reader(source);
+  const Json document = reader.Parse(text);
+  if (!document.is_object())
+    reader.Fail("the problem must be a JSON object, not " + CaseReader::Describe(document));
+
+  Case problem = DefaultCase();
+  for (const auto& [key, value] : document.items()) {
+    if (key == "pressure_atm") {
+      problem.PressureAtm = reader.Number(value, key);
+      if (problem.PressureAtm <= 0.0)
+        reader.Fail("\"pressure_atm\" must be above 0, not " + value.dump());
+    } else if (key == "temperature_C") {
+      problem.TemperatureC = reader.Number(value, key);
+    } else if (key == "feed" || key == "restrictions") {
+      const bool restrictions = key == "restrictions";
+      if (!value.is_object())
+        reader.Fail(Quote(key) + " must be an object of species amounts, not " +
+                    CaseReader::Describe(value));
+      if (!restrictions) problem.Feed = Composition{};
+      for (const auto& [name, amount] : value.items()) {
+        const std::string where = key + "." + name;
+        const int index = restrictions ? RestrictionSlotOf(name) : SpeciesIndexOf(name);
+        if (index == 0)
+          reader.Fail(Quote(where) + ": unknown species " + Quote(name) + " (expected one of " +
+                      NameList(restrictions) + ")");
+        const double moles = reader.Number(amount, where);
+        if (restrictions) {
+          problem.Restrictions[index] = moles;
+        } else {
+          // A restriction may be negative (it is then simply held there); a feed amount cannot.
+          if (moles < 0.0)
+            reader.Fail(Quote(where) + " must not be negative, not " + amount.dump());
+          problem.Feed[index] = moles;
+        }
+      }
+    } else if (IsSettingSection(key)) {
+      problem.Settings.emplace_back(key, value.dump());
+    } else {
+      reader.Fail("unknown key " + Quote(key) + " (expected " + KeyList() + ")");
+    }
+  }
+  return problem;
+}
+
+Case ReadCaseFile(const fs::path& path) {
+  std::string text;
+  try {
+    // Only a regular file of a size no real case reaches: a FIFO or device never blocks the reader.
+    text = ReadRegularFile(path, "the problem file", kLargestCaseFile);
+  } catch (const IoError& failure) {
+    throw BadInput(failure.what());  // a case that cannot be read is a bad case
+  }
+  return ParseCase(text, path.string());
+}
+
+std::string FormatCase(const Case& problem, std::string_view source) {
+  const CaseReader checker(source);
+  auto finite = [&](double value, const std::string& key) {
+    if (!std::isfinite(value)) checker.Fail(Quote(key) + " must be a finite number");
+    return value;
+  };
+  Json document = Json::object();
+  document["pressure_atm"] = finite(problem.PressureAtm, "pressure_atm");
+  if (problem.PressureAtm <= 0.0)
+    checker.Fail("\"pressure_atm\" must be above 0, not " + Json(problem.PressureAtm).dump());
+  document["temperature_C"] = finite(problem.TemperatureC, "temperature_C");
+  Json feed = Json::object();
+  for (int s = 1; s <= kSpeciesCount; ++s) {
+    const std::string name(SpeciesNames[s]);
+    const double moles = finite(problem.Feed[s], "feed." + name);
+    if (moles < 0.0)
+      checker.Fail(Quote("feed." + name) + " must not be negative, not " + Json(moles).dump());
+    feed[name] = moles;
+  }
+  document["feed"] = std::move(feed);
+  Json restrictions = Json::object();
+  for (int slot = 1; slot <= kRestrictionCount; ++slot) {
+    const std::string name(SpeciesNames[RestrictedSpecies[slot]]);
+    restrictions[name] = finite(problem.Restrictions[slot], "restrictions." + name);
+  }
+  document["restrictions"] = std::move(restrictions);
+  for (const auto& [key, text] : problem.Settings) {
+    if (!IsSettingSection(key)) checker.Fail("unknown key " + Quote(key));
+    if (document.contains(key)) checker.Fail("key " + Quote(key) + " appears twice");
+    try {
+      document[key] = Json::parse(text);
+    } catch (const Json::exception&) {
+      checker.Fail(Quote(key) + " is not a valid JSON value");
+    }
+  }
+  return document.dump(2) + '\n';
+}
+
+void WriteFileReplacing(const fs::path& path, std::string_view bytes) {
+  // A link is followed, so that saving through it updates the file it points to.
+  std::error_code error;
+  fs::path target = path;
+  if (fs::is_symlink(path, error)) {
+    target = fs::weakly_canonical(path, error);
+    if (error) target = path;
+  }
+  fs::path temporary = target;
+  temporary += ".part";
+
+  errno = 0;
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) throw IoError(path.string() + ": cannot create: " + std::strerror(errno));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      const std::string cause = std::strerror(errno);
+      fs::remove(temporary, error);
+      throw IoError(path.string() + ": cannot write: " + cause);
+    }
+  }
+  fs::rename(temporary, target, error);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    throw IoError(path.string() + ": cannot write: " + error.message());
+  }
+}
+
+void WriteCaseFile(const fs::path& path, const Case& problem) {
+  WriteFileReplacing(path, FormatCase(problem, path.string()));
+}
+
+}  // namespace tav

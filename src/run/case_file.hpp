@@ -1,0 +1,67 @@
+#pragma once
+// A case: the problem as a JSON file, read and written by both front ends.
+//   {"pressure_atm": 1.0, "temperature_C": 1000.0,
+//    "feed": {"H2S": 212.3535, ...},
+//    "restrictions": {"COS": 0.0, "CS2": 0.0, "H2": 0.0, "CO": 0.0, "H2S": 0.0}}
+// Every key is optional and takes the default problem's value; inside a given "feed" a species
+// left out is 0. Besides these, a case may hold the settings sections named in
+// kCaseSettingSections; they are kept as they are and written back in their place.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "model/catalogue.hpp"
+#include "model/problem_state.hpp"
+
+namespace tav {
+
+// Top-level keys of other calculations' settings (furnace, train). A case carries them unread.
+inline constexpr std::array<std::string_view, 5> kCaseSettingSections{
+    "inlet_temperature_C", "heat_loss_percent", "oxidant_o2_fraction", "target_ratio", "train"};
+
+// The temperature stays in °C as the file (and the window's field) gives it, so that a case
+// written and read back holds the very number the user typed.
+struct Case {
+  double PressureAtm = 1.0;
+  double TemperatureC = 1000.0;
+  Composition Feed{};
+  RestrictionAmounts Restrictions{};
+  // The settings sections present in the file, in file order: key and value as compact JSON.
+  std::vector<std::pair<std::string, std::string>> Settings;
+};
+
+// The default problem of the program.
+Case DefaultCase();
+
+// The problem a run starts from: the case's pressure, temperature (in K), feed and restrictions.
+ProblemState ProblemOf(const Case& problem);
+
+// No real case file comes near this size; a larger file is refused unread.
+inline constexpr std::uintmax_t kLargestCaseFile = 1 << 20;
+
+// Reads and checks a case file. Raises BadInput naming the file and the key or value at fault: a
+// file that cannot be read, not JSON, not an object, an unknown or repeated key or species, a
+// value that is not a finite number, a pressure that is not above 0, a negative feed amount.
+Case ReadCaseFile(const std::filesystem::path& path);
+
+// The same checks on a text already read; `source` names it in messages.
+Case ParseCase(std::string_view text, std::string_view source);
+
+// The case as JSON text (UTF-8, LF, a final line end): every key, all 24 feed species and the five
+// restrictions, numbers in the shortest form that reads back to the same double. Raises BadInput
+// (naming `source`) for a case that ParseCase would refuse, so whatever is written reads back.
+std::string FormatCase(const Case& problem, std::string_view source = "case");
+
+// Writes FormatCase to `path` through a temporary file in the same folder, so that a failed write
+// leaves an existing file as it was. IoError naming the file when it cannot be written.
+void WriteCaseFile(const std::filesystem::path& path, const Case& problem);
+
+// Writes `bytes` to `path` the same way (also used for reports and exported tables).
+void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace tav

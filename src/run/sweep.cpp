@@ -1,0 +1,100 @@
+#include "run/sweep.hpp"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "equilibrium/UEquil.hpp"
+#include "model/errors.hpp"
+#include "model/text_format.hpp"
+#include "model/trace_log.hpp"
+#include "numerics/UNumera.hpp"
+#include "run/report_writer.hpp"
+
+namespace tav {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string Text(double value) {
+  return FormatShortest(value);
+}
+
+}  // namespace
+
+std::vector<SweepPoint> SweepEquilibrium(const DataBank& bank, const Composition& feed,
+                                         const RestrictionAmounts& restrictions,
+                                         std::span<const double> temperaturesK,
+                                         std::span<const double> pressuresAtm) {
+  if (pressuresAtm.size() != 0 && temperaturesK.size() > kMaxSweepPoints / pressuresAtm.size())
+    throw BadInput("a sweep of " + std::to_string(temperaturesK.size()) + " temperatures at " +
+                   std::to_string(pressuresAtm.size()) + " pressures is more than " +
+                   std::to_string(kMaxSweepPoints) + " points");
+  NullSink viewer;
+  NullSink messages;
+  EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
+
+  std::vector<SweepPoint> points;
+  points.reserve(temperaturesK.size() * pressuresAtm.size());
+  for (const double pressureAtm : pressuresAtm) {
+    for (const double temperatureK : temperaturesK) {
+      SweepPoint& point = points.emplace_back();
+      point.TemperatureK = temperatureK;
+      point.PressureAtm = pressureAtm;
+      point.Conversion = kNaN;
+      Composition result;
+      result.Fill(kNaN);
+      double totalGibbs = 0.0;
+      try {
+        solver.SolveRestrictedEquilibrium(feed, result, restrictions, temperatureK, pressureAtm,
+                                          point.Status, totalGibbs);
+      } catch (const NumericFailure&) {
+        point.Status = -1;
+      }
+      if (point.Status != 1) point.Status = -1;
+      for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) point.Amounts[s] = result[s];
+      if (point.Status != 1) continue;
+      try {
+        point.Conversion = Conversion(result);
+      } catch (const NumericFailure&) {
+        // no sulfur in the gas: the conversion has no value
+      }
+    }
+  }
+  return points;
+}
+
+std::vector<double> TemperatureRangeC(double fromC, double toC, double stepC) {
+  if (!std::isfinite(fromC) || !std::isfinite(toC) || !std::isfinite(stepC))
+    throw BadInput("the temperature range must be finite numbers, not from " + Text(fromC) +
+                   " to " + Text(toC) + " by " + Text(stepC));
+  if (stepC <= 0.0) throw BadInput("the temperature step must be above 0, not " + Text(stepC));
+  if (fromC > toC)
+    throw BadInput("the first temperature (" + Text(fromC) + ") is above the last (" + Text(toC) +
+                   ")");
+  // Each temperature from its index, so that no rounding collects along the range; a last step
+  // that falls short of toC by rounding only still reaches it.
+  const double steps = std::floor((toC - fromC) / stepC * (1.0 + 1e-12));
+  if (!(steps < static_cast<double>(kMaxSweepPoints)))
+    throw BadInput("the temperature range has more than " + std::to_string(kMaxSweepPoints) +
+                   " points (from " + Text(fromC) + " to " + Text(toC) + " by " + Text(stepC) +
+                   ")");
+  const auto count = static_cast<std::size_t>(steps) + 1;
+  std::vector<double> temperaturesC;
+  temperaturesC.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    temperaturesC.push_back(fromC + static_cast<double>(i) * stepC);
+  return temperaturesC;
+}
+
+std::vector<double> TemperatureRangeK(double fromC, double toC, double stepC) {
+  std::vector<double> temperatures = TemperatureRangeC(fromC, toC, stepC);
+  for (double& temperature : temperatures) temperature = ToKelvin(temperature);
+  return temperatures;
+}
+
+std::vector<double> ChartTemperaturesK() {
+  return TemperatureRangeK(25.0, 1625.0, 10.0);
+}
+
+}  // namespace tav
