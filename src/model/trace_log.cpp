@@ -45,8 +45,7 @@ void TextFile::WriteLine(std::string_view utf8Line) {
   const std::string_view bytes = ascii ? utf8Line : (converted = Utf8ToWindows1252(utf8Line));
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
-      std::fwrite("
-", 1, 2, file_) != 2)
+      std::fwrite("\r\n", 1, 2, file_) != 2)
     throw Describe(path_, "write", "escribir en");
 }
 
