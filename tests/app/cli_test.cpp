@@ -701,6 +701,7 @@ TEST_F(CliTest, EveryEndHasItsStatusAndNamesTheFileAndCause) {
                      "work: another calculation is running in this working folder; try "
                      "again when it has ended");
   EXPECT_TRUE(WorkFiles().empty());
+}
 
 TEST_F(CliTest, JsonReportGivesTheHeadlineFigures) {
   const Outcome o = Cli({"report", "--bank", TAV_BANK_FILE, "--workdir", "work", "--json"});
