@@ -36,6 +36,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
   button->setGeometry(box);
   button->setIcon(ButtonIcon(picture));
   button->setAutoDefault(false);
+  // A click leaves the focus where it is, so that the command finds the field it must check
+  // first; Tab still reaches the button.
+  button->setFocusPolicy(Qt::TabFocus);
   return button;
 }
 
@@ -55,6 +58,8 @@ TForm1::TForm1(QString helpFile)
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       helpFile_(std::move(helpFile)) {
+  bankPlaces_.ProgramDir = QCoreApplication::applicationDirPath().toStdString();
+  bankPlaces_.InstalledBank = TAV_INSTALLED_BANK;
   setObjectName("Form1");
   setWindowTitle("Cálculo del equilibrio químico modificado");
   setWindowIcon(ProgramIcon());
@@ -127,13 +132,23 @@ void TForm1::FormCreate() {
   Edit2->setText(Utf8(FormatReal(1.0)));
 }
 
-void TForm1::ValidateField(QLineEdit& field) {
-  RunGuarded(this, [&] {
+bool TForm1::ValidateField(QLineEdit& field) {
+  bool number = false;
+  const bool read = RunGuarded(this, [&] {
     MessageBoxMessenger messenger(this);
     std::string shown;
     ValidateRealText(field.text().toStdString(), shown, messenger);
     field.setText(Utf8(shown));
+    number = shown != kEmptyMarker;  // a number always shows as digits here, never as the marker
   });
+  return read && number;
+}
+
+bool TForm1::CheckFocusedField() {
+  QWidget* focused = focusWidget();
+  if (focused == Edit1) return ValidateField(*Edit1);
+  if (focused == Edit2) return ValidateField(*Edit2);
+  return true;
 }
 
 void TForm1::Edit1Exit() {
@@ -145,10 +160,12 @@ void TForm1::Edit2Exit() {
 }
 
 void TForm1::BitBtn1Click() {
+  if (!CheckFocusedField()) return;
   close();
 }
 
 void TForm1::BitBtn2Click() {
+  if (!CheckFocusedField()) return;
   ShowHelp();
 }
 
@@ -157,16 +174,19 @@ void TForm1::Ayuda1Click() {
 }
 
 void TForm1::BitBtn3Click() {
-  if (editor_ == nullptr) return;
+  if (!CheckFocusedField() || editor_ == nullptr) return;
   editor_->show();
   editor_->raise();
   editor_->activateWindow();
 }
 
 void TForm1::BitBtn4Click() {
+  if (!CheckFocusedField()) return;
   RunGuarded(this, [this] {
     const BusyCursor busy;
-    CalculationRun run(problem_);
+    RunOptions options;
+    options.BankPath = FindDataBank(bankPlaces_);
+    CalculationRun run(problem_, options);
     run.LoadBank();  // a missing data bank is reported before a bad field
     run.Execute(
         InputsFromFields(problem_, Edit2->text().toStdString(), Edit1->text().toStdString()),

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "model/data_bank.hpp"
 #include "model/problem_state.hpp"
 #include "run/calculation_run.hpp"
 
@@ -39,6 +40,11 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   TForm2* Editor() const { return editor_; }
   THelpWindow* HelpWindow() const { return help_; }  // null until help was first asked for
 
+  // Where "&Calcular" looks for the data bank: the working folder, beside this program, then the
+  // installed bank.
+  const DataBankPlaces& BankPlaces() const { return bankPlaces_; }
+  void SetBankPlaces(DataBankPlaces places) { bankPlaces_ = std::move(places); }
+
   // Handlers.
   void FormCreate();
   void Edit1Exit();
@@ -70,10 +76,14 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   void ShowSolveFailure(std::string_view message) override;
   void ShowReport(std::string_view reportBytes) override;
   void OnFocusChanged(QWidget* old, QWidget* now);
-  void ValidateField(QLineEdit& field);
+  // False when the field's text is no number (its box has been shown) or cannot be read.
+  bool ValidateField(QLineEdit& field);
+  // Every command but F1 first checks the field that holds the focus, as leaving it would.
+  bool CheckFocusedField();
   void ShowHelp();
 
   ProblemState problem_;
+  DataBankPlaces bankPlaces_;
   QString helpFile_;
   TForm2* editor_ = nullptr;
   THelpWindow* help_ = nullptr;

@@ -26,8 +26,44 @@ TEST(ProblemFileTest, TheDefaultExampleIsTheDefaultProblem) {
   EXPECT_EQ(read.SpecifiedTemperature, expected.SpecifiedTemperature);
   EXPECT_EQ(read.Feed, expected.Feed);
   EXPECT_EQ(read.Restrictions, expected.Restrictions);
-  const ProblemState empty = ParseProblem("{}", "empty.json");
-  EXPECT_EQ(empty.Feed, expected.Feed);
+  DefaultedValues defaulted;
+  ParseProblem(DefaultExample(), "default.json", &defaulted);
+  EXPECT_FALSE(defaulted.Pressure);
+  EXPECT_FALSE(defaulted.Temperature);
+}
+
+// The feed must be given; pressure and temperature take the defaults and are told apart.
+TEST(ProblemFileTest, FeedIsRequiredAndDefaultsAreTold) {
+  struct Case {
+    const char* text;
+    bool pressureDefaulted;
+    bool temperatureDefaulted;
+  };
+  const Case cases[] = {
+      {R"({"feed": {"H2S": 1}})", true, true},
+      {R"({"pressure_atm": 2, "feed": {"H2S": 1}})", false, true},
+      {R"({"temperature_C": 900, "feed": {"H2S": 1}})", true, false},
+      {R"({"pressure_atm": 2, "temperature_C": 900, "feed": {}})", false, false},
+  };
+  for (const Case& c : cases) {
+    DefaultedValues defaulted;
+    const ProblemState problem = ParseProblem(c.text, "p.json", &defaulted);
+    EXPECT_EQ(defaulted.Pressure, c.pressureDefaulted) << c.text;
+    EXPECT_EQ(defaulted.Temperature, c.temperatureDefaulted) << c.text;
+    EXPECT_EQ(problem.SpecifiedPressure, c.pressureDefaulted ? 1.0 : 2.0) << c.text;
+    EXPECT_DOUBLE_EQ(problem.SpecifiedTemperature, c.temperatureDefaulted ? 1273.15 : 1173.15)
+        << c.text;
+    EXPECT_EQ(problem.Restrictions, RestrictionAmounts{}) << c.text;
+  }
+  for (const char* text :
+       {"{}", R"({"pressure_atm": 1, "temperature_C": 1000})", R"({"restrictions": {"H2": 1}})"}) {
+    try {
+      ParseProblem(text, "p.json");
+      ADD_FAILURE() << "read without a feed: " << text;
+    } catch (const BadInput& error) {
+      EXPECT_EQ(std::string(error.what()), "p.json: no \"feed\": the problem must give its feed");
+    }
+  }
 }
 
 // Damaged copies of the example: each is either read into a problem the run can take or refused

@@ -107,7 +107,8 @@ ProblemState DefaultProblem() {
   return problem;
 }
 
-ProblemState ParseProblem(std::string_view text, std::string_view source) {
+ProblemState ParseProblem(std::string_view text, std::string_view source,
+                          DefaultedValues* defaulted) {
   const ProblemReader reader(source);
   const Json document = reader.Parse(text);
   if (!document.is_object())
@@ -148,17 +149,23 @@ ProblemState ParseProblem(std::string_view text, std::string_view source) {
                   " (expected pressure_atm, temperature_C, feed, restrictions)");
     }
   }
+  // A problem without its feed would run the default furnace's feed under another name.
+  if (!document.contains("feed")) reader.Fail("no \"feed\": the problem must give its feed");
+  if (defaulted != nullptr) {
+    defaulted->Pressure = !document.contains("pressure_atm");
+    defaulted->Temperature = !document.contains("temperature_C");
+  }
   return problem;
 }
 
-ProblemState ReadProblemFile(const std::filesystem::path& path) {
+ProblemState ReadProblemFile(const std::filesystem::path& path, DefaultedValues* defaulted) {
   std::string text;
   try {
     text = ReadRegularFile(path, "the problem file", kLargestProblemFile);
   } catch (const IoError& failure) {
     throw BadInput(failure.what());  // a problem file that cannot be read is a bad problem file
   }
-  return ParseProblem(text, path.string());
+  return ParseProblem(text, path.string(), defaulted);
 }
 
 }  // namespace tav::cli
