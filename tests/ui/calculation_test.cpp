@@ -293,6 +293,8 @@ class CalculationTest : public QObject {
     QCOMPARE(Main().Problem().SpecifiedTemperature, 1273.15);
     QVERIFY(!RunFilesLeft());
 
+    QVERIFY(Activate(Main()));  // as the window manager does when the box closes
+    QCOMPARE(QApplication::focusWidget(), Main().Edit1);
     Main().Edit1->selectAll();
     PressKey(Qt::Key_Delete);
     TypeText("900");
@@ -312,11 +314,12 @@ class CalculationTest : public QObject {
     editor.StringGrid1->setCurrentCell(0, 1);  // H2S
     TypeText("212,5");
     BoxAnswerer answerer;
-    QVERIFY(Activate(Main()));
+    Main().activateWindow();  // the user clicks into the main window
     QTRY_COMPARE(answerer.Boxes().size(), 1);
     QVERIFY2(answerer.Boxes()[0].Text.startsWith("Moles de H2S: "),
              qPrintable(answerer.Boxes()[0].Text));
     QCOMPARE(Main().Problem().Feed[sp::H2S], 212.3535);
+    QVERIFY(Activate(Main()));  // as the window manager does when the box closes
     Main().BitBtn4->click();
     QCOMPARE(answerer.Boxes().size(), 1);
     QVERIFY2(PaneLines(Main())[19].startsWith("     H2S   212.3535"),

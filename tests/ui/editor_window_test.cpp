@@ -288,8 +288,9 @@ class EditorWindowTest : public QObject {
       TypeText(typed);  // the in-place editor is still open
     }
     BoxAnswerer answerer;
-    QVERIFY(Activate(Main()));
+    Main().activateWindow();  // the user clicks into the main window
     if (box.isEmpty()) {
+      QVERIFY(WaitActive(Main()));
       QTest::qWait(50);
       QVERIFY2(answerer.Boxes().isEmpty(), qPrintable(answerer.Texts().join('|')));
     } else {
@@ -297,6 +298,8 @@ class EditorWindowTest : public QObject {
       QCOMPARE(answerer.Boxes()[0].Text, box);
       QCOMPARE(answerer.Boxes()[0].Caption, QString("Error"));
       QCOMPARE(answerer.Boxes()[0].Icon, QMessageBox::Critical);
+      QVERIFY(Activate(Main()));  // as the window manager does when the box closes
+      QCOMPARE(answerer.Boxes().size(), 1);
     }
     const double value = restriction ? Problem().Restrictions[row + 1] : Problem().Feed[row + 1];
     QCOMPARE(value, stored);
