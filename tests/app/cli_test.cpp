@@ -724,7 +724,7 @@ TEST_F(CliTest, SpecialOrOversizedInputsAreRefusedAtOnce) {
 
 // Every end is a documented one: status 2 for bad usage, 3 for files, each with the file and cause.
 TEST_F(CliTest, EveryEndHasItsStatusAndNamesTheFileAndCause) {
-  WriteFile(dir_ / "problem.json", "{}");
+  WriteFile(dir_ / "problem.json", kFeedOnly);
   WriteFile(dir_ / "a-file", "not a folder");
   std::string damaged = ReadFile(TAV_BANK_FILE);
   const double sulfurInH2S = 0.037;
