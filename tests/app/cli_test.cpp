@@ -643,7 +643,8 @@ TEST_F(CliTest, ConcurrentRunsInOneFolderNeverMixTheirReports) {
   std::vector<std::string> expected;
   for (int i = 0; i < kRuns; ++i) {
     const std::string problem = "problem" + std::to_string(i) + ".json";
-    WriteFile(dir_ / problem, "{\"temperature_C\": " + std::to_string(700 + 100 * i) + "}");
+    WriteFile(dir_ / problem, R"({"pressure_atm": 1, "temperature_C": )" +
+                                  std::to_string(700 + 100 * i) + ", " + kDefaultFeed + "}");
     const Outcome lone = Cli({"report", "--problem", problem, "--bank", TAV_BANK_FILE});
     ASSERT_EQ(lone.status, 0) << lone.err;
     expected.push_back(lone.out);
