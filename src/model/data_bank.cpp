@@ -11,6 +11,8 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "model/data_bank.hpp"
 #include "model/errors.hpp"
@@ -174,6 +176,58 @@ void LoadDataBank(DataBank& bank, const std::filesystem::path& path) {
     RejectRecord(path, fault->Record, RecordAt(bytes, fault->Record), fault->English,
                  fault->Spanish);
   bank = loaded;
+}
+
+std::vector<std::filesystem::path> DataBankCandidates(const DataBankPlaces& places) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> candidates;
+  const auto add = [&](const fs::path& file) {
+    std::error_code ignored;
+    fs::path path = fs::absolute(file, ignored).lexically_normal();
+    for (const fs::path& seen : candidates)
+      if (seen == path) return;
+    candidates.push_back(std::move(path));
+  };
+  const fs::path bank{kDataBankFileName};
+  add((places.WorkDir.empty() ? fs::path(".") : places.WorkDir) / bank);
+  if (!places.ProgramDir.empty()) {
+    add(places.ProgramDir / bank);
+    add(places.ProgramDir / ".." / "share" / "tavirelo" / bank);
+  }
+  if (!places.InstalledBank.empty()) add(places.InstalledBank);
+  return candidates;
+}
+
+namespace {
+
+std::string NotFoundMessage(const std::vector<std::filesystem::path>& places) {
+  std::string message = "no data bank " + std::string(kDataBankFileName) + ": looked for ";
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    if (i > 0) message += i + 1 == places.size() ? " and " : ", ";
+    message += places[i].string();
+  }
+  return message;
+}
+
+}  // namespace
+
+DataBankNotFound::DataBankNotFound(std::vector<std::filesystem::path> places)
+    : IoError(NotFoundMessage(places)), places_(std::move(places)) {}
+
+std::filesystem::path FindDataBank(const DataBankPlaces& places) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> candidates = DataBankCandidates(places);
+  for (const fs::path& candidate : candidates) {
+    // An entry of any kind counts, so that a link or a FIFO at that name is named when the load
+    // refuses it instead of being passed over silently.
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(candidate, error);
+    if (error && error != std::errc::no_such_file_or_directory &&
+        error != std::errc::not_a_directory)
+      throw IoError(candidate.string() + ": cannot look for the data bank: " + error.message());
+    if (fs::exists(status)) return candidate;
+  }
+  throw DataBankNotFound(std::move(candidates));
 }
 
 }  // namespace tav

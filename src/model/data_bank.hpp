@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "model/errors.hpp"
 #include "model/one_based.hpp"
 
 namespace tav {
@@ -53,5 +55,30 @@ struct BankFault {
 // 1..14 those of their formulas, with rows 1 to 4 holding hydrogen, sulfur, oxygen and carbon in
 // some order and row 5 nitrogen. The first fault in the order of the records, or none.
 std::optional<BankFault> FindBankFault(const DataBank& bank);
+
+// Where both front ends look for the data bank when none is named. An empty path is not looked at.
+struct DataBankPlaces {
+  std::filesystem::path WorkDir{"."};   // the working folder, where the run writes its files
+  std::filesystem::path ProgramDir;     // the folder of the running program
+  std::filesystem::path InstalledBank;  // the bank installed with the program
+};
+
+// The files looked at, in order: banco.ban in the working folder; beside the program (its own
+// folder, then the share folder of the installation it sits in, ../share/tavirelo); the installed
+// bank. Each place appears once.
+std::vector<std::filesystem::path> DataBankCandidates(const DataBankPlaces& places);
+
+// No data bank in any of the places looked at; `Places()` lists them in order.
+class DataBankNotFound : public IoError {
+ public:
+  explicit DataBankNotFound(std::vector<std::filesystem::path> places);
+  const std::vector<std::filesystem::path>& Places() const { return places_; }
+
+ private:
+  std::vector<std::filesystem::path> places_;
+};
+
+// The first candidate that is a file (absolute), or DataBankNotFound.
+std::filesystem::path FindDataBank(const DataBankPlaces& places);
 
 }  // namespace tav

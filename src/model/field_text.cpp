@@ -121,12 +121,16 @@ std::string FormatReal(double value) {
   return FormatField(value);
 }
 
-double ParseReal(std::string_view text) {
+std::optional<double> TryParseReal(std::string_view text) {
   if (text == kEmptyMarker) return EmptyValue;
   const auto parts = CheckSyntax(text);
-  // Text nobody validated (a cell left by switching windows) is shown as empty, never invented.
-  if (!parts) return EmptyValue;
+  if (!parts) return std::nullopt;
   return ToValue(*parts);
+}
+
+double ParseReal(std::string_view text) {
+  // Text nobody validated is shown as empty, never invented.
+  return TryParseReal(text).value_or(EmptyValue);
 }
 
 void ValidateRealText(std::string_view text, std::string& shown, ErrorMessenger& messenger) {

@@ -3,6 +3,7 @@
 // with 4 decimals; an empty field shows " < Vacío >". No Qt here: the windows supply the
 // message box through ErrorMessenger.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ std::string FormatReal(double value);
 // The empty marker gives EmptyValue; any other text that is not a valid number gives EmptyValue
 // too. A number beyond the range of a double raises NumericFailure (overflow).
 double ParseReal(std::string_view text);
+// The value of a field text when it has one: EmptyValue for the empty marker, the number for a
+// number text; nothing for any other text. A number beyond the range of a double raises
+// NumericFailure.
+std::optional<double> TryParseReal(std::string_view text);
 // Sets `shown` to the field text of the number, or reports kNotANumberMessage and sets `shown`
 // to the empty marker. A number beyond the range of a double raises NumericFailure.
 void ValidateRealText(std::string_view text, std::string& shown, ErrorMessenger& messenger);

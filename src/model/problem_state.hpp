@@ -12,7 +12,7 @@ struct ProblemState {
   RestrictionAmounts Restrictions{};
   double SpecifiedPressure = 0.0;     // atm
   double SpecifiedTemperature = 0.0;  // K
-  double MinimumTemperature = 0.0;    // K; 0 until a minimum search converges
+  double MinimumTemperature = 0.0;    // K; 0 when the last search did not converge
   Composition MinimumComposition{};
   Composition FinalComposition{};
 

@@ -24,6 +24,7 @@ namespace {
 
 constexpr double kFirstTableK = 298.15;
 constexpr long double kTableStepK = 50.0L;
+constexpr double kSearchFailedK = 0.0;  // what the report shows for a search that failed
 
 // The two trace files of a run, on disk or (for benchmarks) in memory. Whatever is still open when
 // the run is abandoned is closed by the destructor, so the next run can create the files again.
@@ -146,13 +147,18 @@ RunResults CalculationRun::Execute(const RunInputs& inputs, RunFrontEnd& frontEn
   });
   if (dew.FeedK == 0.0) dew.FeedK = kZeroCelsiusK;
 
-  // 6. The minimum-conversion temperature; written only when the search converges.
+  // 6. The minimum-conversion temperature. A search that does not converge shows 0 K
+  // (-273.15 C), never the temperature of an earlier run; its composition starts from zeros for
+  // the same reason.
   double minimumK = std::numeric_limits<double>::quiet_NaN();
+  problem.MinimumComposition = Composition{};
   Named("minimum-conversion search", [&] {
     FindMinimumConversionTemperature(solver, problem.Feed, problem.MinimumComposition, minimumK,
                                      pressureAtm, results.MinimumSearchStatus, &results.SolveCount);
   });
-  if (!std::isnan(minimumK)) {
+  if (std::isnan(minimumK)) {
+    problem.MinimumTemperature = kSearchFailedK;
+  } else {
     problem.MinimumTemperature = minimumK;
     results.MinimumTemperatureK = minimumK;
   }
@@ -161,7 +167,9 @@ RunResults CalculationRun::Execute(const RunInputs& inputs, RunFrontEnd& frontEn
   dew.MinimumK = Named("dew point at the minimum",
                        [&] { return LaterDewPoint(problem.MinimumComposition, pressureAtm); });
 
-  // 8, 9. The restricted equilibrium at the specified conditions.
+  // 8, 9. The restricted equilibrium at the specified conditions. A solve that rejects the
+  // temperature writes no result: its column then shows zeros, not the last run's amounts.
+  problem.FinalComposition = Composition{};
   Named("equilibrium at the specified conditions", [&] {
     double totalGibbs = 0.0;
     solver.SolveRestrictedEquilibrium(problem.Feed, problem.FinalComposition, problem.Restrictions,

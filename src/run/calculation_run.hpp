@@ -84,7 +84,8 @@ struct RunOptions {
 class CalculationRun {
  public:
   // `record` is the problem the run leaves its inputs and figures in (the main window's problem,
-  // kept between runs: a figure a run does not produce keeps the earlier run's value).
+  // kept between runs). Every figure of the report is this run's own: a minimum search that does
+  // not converge leaves 0 K, a final solve that writes no result leaves zeros.
   CalculationRun(ProblemState& record, RunOptions options = {});
 
   // Step 1 on its own: loads and checks the data bank (IoError naming the file, and the record

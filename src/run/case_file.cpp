@@ -136,7 +136,7 @@ ProblemState ProblemOf(const Case& problem) {
   return state;
 }
 
-Case ParseCase(std::string_view text, std::string_view source) {
+Case ParseCase(std::string_view text, std::string_view source, DefaultedValues* defaulted) {
   const CaseReader reader(source);
   const Json document = reader.Parse(text);
   if (!document.is_object())
@@ -178,10 +178,16 @@ Case ParseCase(std::string_view text, std::string_view source) {
       reader.Fail("unknown key " + Quote(key) + " (expected " + KeyList() + ")");
     }
   }
+  // A case without its feed would run the default furnace's feed under another name.
+  if (!document.contains("feed")) reader.Fail("no \"feed\": the problem must give its feed");
+  if (defaulted != nullptr) {
+    defaulted->Pressure = !document.contains("pressure_atm");
+    defaulted->Temperature = !document.contains("temperature_C");
+  }
   return problem;
 }
 
-Case ReadCaseFile(const fs::path& path) {
+Case ReadCaseFile(const fs::path& path, DefaultedValues* defaulted) {
   std::string text;
   try {
     // Only a regular file of a size no real case reaches: a FIFO or device never blocks the reader.
@@ -189,7 +195,7 @@ Case ReadCaseFile(const fs::path& path) {
   } catch (const IoError& failure) {
     throw BadInput(failure.what());  // a case that cannot be read is a bad case
   }
-  return ParseCase(text, path.string());
+  return ParseCase(text, path.string(), defaulted);
 }
 
 std::string FormatCase(const Case& problem, std::string_view source) {

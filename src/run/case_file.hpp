@@ -3,8 +3,9 @@
 //   {"pressure_atm": 1.0, "temperature_C": 1000.0,
 //    "feed": {"H2S": 212.3535, ...},
 //    "restrictions": {"COS": 0.0, "CS2": 0.0, "H2": 0.0, "CO": 0.0, "H2S": 0.0}}
-// Every key is optional and takes the default problem's value; inside a given "feed" a species
-// left out is 0. Besides these, a case may hold the settings sections named in
+// "feed" must be given; a species left out of it is 0. "pressure_atm" and "temperature_C" take the
+// default problem's 1 atm and 1000 C when left out; "restrictions" left out (or a species left
+// out of it) is 0, no restriction. Besides these, a case may hold the settings sections named in
 // kCaseSettingSections; they are kept as they are and written back in their place.
 
 #include <array>
@@ -44,13 +45,21 @@ ProblemState ProblemOf(const Case& problem);
 // No real case file comes near this size; a larger file is refused unread.
 inline constexpr std::uintmax_t kLargestCaseFile = 1 << 20;
 
+// The values a case file left to their defaults, so that a front end can say so.
+struct DefaultedValues {
+  bool Pressure = false;
+  bool Temperature = false;
+};
+
 // Reads and checks a case file. Raises BadInput naming the file and the key or value at fault: a
-// file that cannot be read, not JSON, not an object, an unknown or repeated key or species, a
-// value that is not a finite number, a pressure that is not above 0, a negative feed amount.
-Case ReadCaseFile(const std::filesystem::path& path);
+// file that cannot be read, not JSON, not an object, no "feed", an unknown or repeated key or
+// species, a value that is not a finite number, a pressure that is not above 0, a negative feed
+// amount. `defaulted`, when given, tells which values the file left out.
+Case ReadCaseFile(const std::filesystem::path& path, DefaultedValues* defaulted = nullptr);
 
 // The same checks on a text already read; `source` names it in messages.
-Case ParseCase(std::string_view text, std::string_view source);
+Case ParseCase(std::string_view text, std::string_view source,
+               DefaultedValues* defaulted = nullptr);
 
 // The case as JSON text (UTF-8, LF, a final line end): every key, all 24 feed species and the five
 // restrictions, numbers in the shortest form that reads back to the same double. Raises BadInput

@@ -6,7 +6,10 @@
 #include <QPushButton>
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/catalogue.hpp"
 #include "model/field_text.hpp"
@@ -76,16 +79,44 @@ void TForm2::FormActivate() {
 void TForm2::FormDeactivate() {
   // Read every cell before storing any: a cell that cannot be read (a number beyond the range of
   // a double) then leaves the feed and the restrictions as they were, not half rewritten.
+  struct Refused {
+    TStringGrid* Grid;
+    int Row;
+    QString Message;
+  };
+  std::vector<Refused> refused;
+  const auto read = [&](TStringGrid& grid, int row, double& value, const char* what,
+                        std::string_view species) {
+    const QString text = grid.Cell(1, row);
+    if (const std::optional<double> number = TryParseReal(text.toStdString())) {
+      value = *number;
+      return;
+    }
+    // A text that is no number keeps the value the cell stood for; the marker typed on purpose
+    // and a typed number equal to EmptyValue were read above as the empty value they mean.
+    refused.push_back({&grid, row,
+                       QString("%1 %2: se esperaba un número real en lugar de \"%3\"; se conserva "
+                               "el valor anterior (%4).")
+                           .arg(what, Utf8(species), text, Utf8(FormatReal(value)).trimmed())});
+  };
   Composition feed = problem_.Feed;
   RestrictionAmounts restrictions = problem_.Restrictions;
-  for (int r = 0; r < kSpeciesCount; ++r) {
-    feed[r + 1] = ParseReal(StringGrid1->Cell(1, r).toStdString());
-  }
+  for (int r = 0; r < kSpeciesCount; ++r)
+    read(*StringGrid1, r, feed[r + 1], "Moles de", SpeciesNames[r + 1]);
   for (int r = 0; r < kRestrictionCount; ++r) {
-    restrictions[r + 1] = ParseReal(StringGrid2->Cell(1, r).toStdString());
+    read(*StringGrid2, r, restrictions[r + 1], "Restricción de",
+         SpeciesNames[RestrictedSpecies[r + 1]]);
   }
   problem_.Feed = feed;
   problem_.Restrictions = restrictions;
+
+  // The refused cells show the kept values again, then one box per cell, in row order.
+  for (const Refused& cell : refused) {
+    const double kept = cell.Grid == StringGrid1 ? feed[cell.Row + 1] : restrictions[cell.Row + 1];
+    cell.Grid->SetCell(1, cell.Row, Utf8(FormatReal(kept)));
+  }
+  for (const Refused& cell : refused)
+    ShowErrorBox(isVisible() ? this : parentWidget(), cell.Message);
 }
 
 void TForm2::ValidateGrid(TStringGrid& grid) {
@@ -143,7 +174,12 @@ void TForm2::BecameInactive() {
   // Qt tells the window before the in-place editor loses the focus: take its text first.
   StringGrid1->CommitPendingEdit();
   StringGrid2->CommitPendingEdit();
+  // The boxes of refused cells move the activation about; that is no change for the editor.
+  validating_ = true;
   RunGuarded(this, [this] { FormDeactivate(); });
+  validating_ = false;
+  // Closing a box may have given the activation back to the editor: then it is active again.
+  if (isVisible() && QApplication::activeWindow() == this) BecameActive();
 }
 
 bool TForm2::event(QEvent* event) {

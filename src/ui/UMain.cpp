@@ -50,6 +50,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
   button->setGeometry(box);
   button->setIcon(ButtonIcon(picture));
   button->setAutoDefault(false);
+  // A click leaves the focus where it is, so that the command finds the field it must check
+  // first; Tab still reaches the button.
+  button->setFocusPolicy(Qt::TabFocus);
   return button;
 }
 
@@ -88,6 +91,8 @@ TForm1::TForm1(QString helpFile)
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       helpFile_(std::move(helpFile)) {
+  bankPlaces_.ProgramDir = QCoreApplication::applicationDirPath().toStdString();
+  bankPlaces_.InstalledBank = TAV_INSTALLED_BANK;
   setObjectName("Form1");
   setWindowTitle(kCaption);
   setWindowIcon(ProgramIcon());
@@ -256,13 +261,23 @@ void TForm1::FormCreate() {
   MarkSaved(defaults, QString());
 }
 
-void TForm1::ValidateField(QLineEdit& field) {
-  RunGuarded(this, [&] {
+bool TForm1::ValidateField(QLineEdit& field) {
+  bool number = false;
+  const bool read = RunGuarded(this, [&] {
     MessageBoxMessenger messenger(this);
     std::string shown;
     ValidateRealText(field.text().toStdString(), shown, messenger);
     field.setText(Utf8(shown));
+    number = shown != kEmptyMarker;  // a number always shows as digits here, never as the marker
   });
+  return read && number;
+}
+
+bool TForm1::CheckFocusedField() {
+  QWidget* focused = focusWidget();
+  if (focused == Edit1) return ValidateField(*Edit1);
+  if (focused == Edit2) return ValidateField(*Edit2);
+  return true;
 }
 
 void TForm1::Edit1Exit() {
@@ -274,36 +289,43 @@ void TForm1::Edit2Exit() {
 }
 
 void TForm1::BitBtn1Click() {
+  if (!CheckFocusedField()) return;
   close();
 }
 
 void TForm1::BitBtn2Click() {
+  if (!CheckFocusedField()) return;
   ShowHelp();
 }
 
+// Help and the about box leave the problem alone, so they leave the field as it is too.
 void TForm1::Ayuda1Click() {
   ShowHelp();
 }
 
 void TForm1::BitBtn3Click() {
-  if (editor_ == nullptr) return;
+  if (!CheckFocusedField() || editor_ == nullptr) return;
   editor_->show();
   editor_->raise();
   editor_->activateWindow();
 }
 
 void TForm1::BitBtn4Click() {
+  if (!CheckFocusedField()) return;
   const bool completed = RunGuarded(this, [this] {
     const BusyCursor busy;
     const Composition feed = problem_.Feed;
     const RestrictionAmounts restrictions = problem_.Restrictions;
-    CalculationRun run(problem_);
+    RunOptions options;
+    options.BankPath = FindDataBank(bankPlaces_);
+    CalculationRun run(problem_, options);
     run.LoadBank();  // a missing data bank is reported before a bad field
     LastRun last;
     last.Results = run.Execute(
         InputsFromFields(problem_, Edit2->text().toStdString(), Edit1->text().toStdString()),
         *this);
     last.Feed = feed;
+    last.BankPath = options.BankPath;
     last.Restrictions = restrictions;
     last.MinimumComposition = problem_.MinimumComposition;
     last.FinalComposition = problem_.FinalComposition;
@@ -491,6 +513,7 @@ bool TForm1::WriteBytes(const QString& path, std::string_view bytes, const QStri
 }
 
 void TForm1::AbrirCaso1Click() {
+  if (!CheckFocusedField()) return;
   if (!MaySetCaseAside()) return;
   const QString path = QFileDialog::getOpenFileName(this, "Abrir caso", LastFolder(), kCaseFilter);
   if (path.isEmpty()) return;
@@ -499,6 +522,7 @@ void TForm1::AbrirCaso1Click() {
 }
 
 void TForm1::GuardarCaso1Click() {
+  if (!CheckFocusedField()) return;
   if (casePath_.isEmpty()) {
     GuardarCasoComo1Click();
     return;
@@ -507,6 +531,7 @@ void TForm1::GuardarCaso1Click() {
 }
 
 void TForm1::GuardarCasoComo1Click() {
+  if (!CheckFocusedField()) return;
   const QString suggested =
       casePath_.isEmpty() ? QString("caso.json") : QFileInfo(casePath_).fileName();
   const QString path = AskSavePath("Guardar caso como", suggested, kCaseFilter);
@@ -514,6 +539,7 @@ void TForm1::GuardarCasoComo1Click() {
 }
 
 void TForm1::GuardarInforme1Click() {
+  if (!CheckFocusedField()) return;
   if (!lastRun_) return;
   const QString path = AskSavePath("Guardar informe", "salida.txt",
                                    "Informes de texto (*.txt);;Todos los archivos (*)");
@@ -521,6 +547,7 @@ void TForm1::GuardarInforme1Click() {
 }
 
 void TForm1::ExportarResultados1Click() {
+  if (!CheckFocusedField()) return;
   if (!lastRun_) return;
   const QString path = AskSavePath("Exportar resultados (CSV)", "resultados.csv",
                                    "Tablas CSV (*.csv);;Todos los archivos (*)");
@@ -549,12 +576,12 @@ ChartRun TForm1::MakeChartRun() const {
   run.Figures =
       ComputeHeadlineFigures(results, lastRun_->MinimumComposition, lastRun_->FinalComposition);
   std::error_code ignored;
-  const RunOptions options;
-  run.BankPath = std::filesystem::absolute(options.WorkDir / options.BankPath, ignored);
+  run.BankPath = std::filesystem::absolute(lastRun_->BankPath, ignored);
   return run;
 }
 
 void TForm1::GraficoConversion1Click() {
+  if (!CheckFocusedField()) return;
   if (chart_ == nullptr) {
     chart_ = new TChartWindow(this);
     if (lastRun_) chart_->SetRun(MakeChartRun());

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/data_bank.hpp"
 #include "model/problem_state.hpp"
 #include "run/calculation_run.hpp"
 #include "run/case_file.hpp"
@@ -55,6 +56,11 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   // from what was last opened or saved.
   const QString& CasePath() const { return casePath_; }
   bool CaseModified() const;
+
+  // Where "&Calcular" looks for the data bank: the working folder, beside this program, then the
+  // installed bank.
+  const DataBankPlaces& BankPlaces() const { return bankPlaces_; }
+  void SetBankPlaces(DataBankPlaces places) { bankPlaces_ = std::move(places); }
 
   // Handlers.
   void FormCreate();
@@ -128,12 +134,16 @@ class TForm1 final : public QWidget, private RunFrontEnd {
     RestrictionAmounts Restrictions{};
     Composition MinimumComposition{};
     Composition FinalComposition{};
+    std::filesystem::path BankPath;  // the data bank it read
   };
 
   void ShowSolveFailure(std::string_view message) override;
   void ShowReport(std::string_view reportBytes) override;
   void OnFocusChanged(QWidget* old, QWidget* now);
-  void ValidateField(QLineEdit& field);
+  // False when the field's text is no number (its box has been shown) or cannot be read.
+  bool ValidateField(QLineEdit& field);
+  // Every command but F1 first checks the field that holds the focus, as leaving it would.
+  bool CheckFocusedField();
   void ShowHelp();
   void BuildMenu();
   bool ButtonTakesAccelerator(QObject* watched, QEvent* event);
@@ -149,6 +159,7 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   ChartRun MakeChartRun() const;
 
   ProblemState problem_;
+  DataBankPlaces bankPlaces_;
   QString helpFile_;
   TForm2* editor_ = nullptr;
   THelpWindow* help_ = nullptr;

@@ -8,7 +8,6 @@
 #include <exception>
 #include <filesystem>
 #include <new>
-#include <system_error>
 
 #include "model/data_bank.hpp"
 #include "model/errors.hpp"
@@ -75,27 +74,26 @@ QString SpanishWhere(const std::string& where) {
   return steps.join(": ");
 }
 
-// The data bank is the file a user most often lacks: name it and say where it is looked for.
+// The data bank is the file a user most often lacks: say where it was looked for.
+QString DescribeMissingBank(const DataBankNotFound& failure) {
+  QString places;
+  for (const std::filesystem::path& place : failure.Places())
+    places += "\n    " + QDir::toNativeSeparators(Utf8(place.string()));
+  return QString(
+             "No se encontró el banco de datos \"%1\". Se buscó en:%2\n\n"
+             "Copie el banco de datos que acompaña al programa en la carpeta de trabajo\n%3\n"
+             "y vuelva a calcular.")
+      .arg(Utf8(kDataBankFileName), places, QDir::toNativeSeparators(QDir::currentPath()));
+}
+
 QString DescribeInputOutput(const IoError& failure) {
   const std::string detail = failure.what();
   // The cause in Spanish where the raiser gave it (the core's files all do).
   const QString cause = Utf8(failure.Spanish().empty() ? detail : failure.Spanish());
   const QString folder = QDir::toNativeSeparators(QDir::currentPath());
-  const std::filesystem::path bank{kDataBankFileName};
-  const std::string bankName = bank.filename().string();
-  if (detail.find(bankName) != std::string::npos) {
-    std::error_code ignored;
-    if (!std::filesystem::exists(bank, ignored)) {
-      return QString(
-                 "No se encontró el banco de datos \"%1\" en la carpeta de trabajo\n%2\n\n"
-                 "Copie en esa carpeta el banco de datos que acompaña al programa "
-                 "(%3) y vuelva a calcular.")
-          .arg(Utf8(bankName), folder, Utf8(TAV_INSTALLED_BANK));
-    }
-    return QString(
-               "No se pudo leer el banco de datos \"%1\" de la carpeta de trabajo\n%2\n\n"
-               "Causa: %3")
-        .arg(Utf8(bankName), folder, cause);
+  if (detail.find(kDataBankFileName) != std::string::npos) {
+    return QString("No se pudo leer el banco de datos \"%1\".\n\nCausa: %2")
+        .arg(Utf8(kDataBankFileName), cause);
   }
   return QString(
              "No se pudo completar el cálculo en la carpeta de trabajo\n%1\n\n"
@@ -118,6 +116,8 @@ void MessageBoxMessenger::ShowErrorMessage(std::string_view message) {
 QString DescribeCurrentFailure() {
   try {
     throw;
+  } catch (const DataBankNotFound& failure) {
+    return DescribeMissingBank(failure);
   } catch (const IoError& failure) {
     return DescribeInputOutput(failure);
   } catch (const NumericFailure& failure) {

@@ -138,6 +138,13 @@ class CliTest : public ::testing::Test {
   fs::path dir_;
 };
 
+// The default problem's feed as a problem file gives it, and the smallest problem file: that
+// feed, the rest left to the defaults.
+const std::string kDefaultFeed =
+    R"("feed": {"H2S": 212.3535, "SO2": 58.2965, "H2O": 249.061, "CO": 0.0005, "CO2": 6.946, )"
+    R"("NH3": 0.418, "H2": 0.88, "N2": 719.941, "O2": 47.6518})";
+const std::string kFeedOnly = "{" + kDefaultFeed + "}";
+
 // One line on standard error, ending in a line feed.
 void ExpectOneErrorLine(const Outcome& o, const std::string& mentions) {
   ASSERT_FALSE(o.err.empty());
@@ -165,6 +172,8 @@ TEST_F(CliTest, BadProblemFilesExitWithStatus2AndNameWhatIsWrong) {
       {"string for an amount", "{\"feed\": {\"O2\": \"lots\"}}", "\"feed.O2\" must be a number"},
       {"negative pressure", "{\"pressure_atm\": -1.5}", "\"pressure_atm\" must be above 0"},
       {"zero pressure", "{\"pressure_atm\": 0}", "\"pressure_atm\" must be above 0"},
+      {"no feed", "{\"pressure_atm\": 1, \"temperature_C\": 1000}",
+       "no \"feed\": the problem must give its feed"},
       {"null pressure", "{\"pressure_atm\": null}", "\"pressure_atm\" must be a number, not null"},
       {"number too large", "{\"pressure_atm\": 1e400}", "not a valid JSON document"},
       {"negative feed", "{\"feed\": {\"H2S\": -3}}", "\"feed.H2S\" must not be negative"},
@@ -196,7 +205,7 @@ TEST_F(CliTest, BadProblemFilesExitWithStatus2AndNameWhatIsWrong) {
 }
 
 TEST_F(CliTest, BadUsageExitsWithStatus2) {
-  WriteFile(dir_ / "problem.json", "{}");
+  WriteFile(dir_ / "problem.json", kFeedOnly);
   struct Case {
     std::vector<std::string> args;
     const char* mentions;
@@ -233,7 +242,7 @@ TEST_F(CliTest, AMissingDataBankExitsWithStatus3AndCreatesNoFile) {
     ExpectOneErrorLine(o, missing);
     EXPECT_TRUE(WorkFiles().empty());
   }
-  WriteFile(dir_ / "problem.json", "{}");
+  WriteFile(dir_ / "problem.json", kFeedOnly);
   const Outcome o =
       Cli({"solve", "--problem", "problem.json", "--temperature-k", "1000", "--bank", missing});
   EXPECT_EQ(o.status, 3);
@@ -319,8 +328,8 @@ TEST_F(CliTest, JsonHoldsTheFiguresOfTheReport) {
 
 TEST_F(CliTest, JsonNumbersComeBackExactly) {
   WriteFile(dir_ / "problem.json",
-            "{\"pressure_atm\": 1.2345678901234567, \"temperature_C\": 987.6543210987654,"
-            " \"restrictions\": {\"H2\": 0.1}}");
+            R"({"pressure_atm": 1.2345678901234567, "temperature_C": 987.6543210987654, )" +
+                kDefaultFeed + R"(, "restrictions": {"H2": 0.1}})");
   const Outcome o = Cli({"report", "--problem", "problem.json", "--bank", TAV_BANK_FILE,
                          "--workdir", "work", "--json"});
   ASSERT_EQ(o.status, 0) << o.err;
@@ -340,7 +349,8 @@ TEST_F(CliTest, JsonNumbersComeBackExactly) {
 }
 
 TEST_F(CliTest, AFailedSolveIsReportedOnStandardErrorAndTheReportStillComes) {
-  WriteFile(dir_ / "problem.json", "{\"temperature_C\": 3000}");
+  WriteFile(dir_ / "problem.json",
+            R"({"pressure_atm": 1, "temperature_C": 3000, )" + kDefaultFeed + "}");
   const Outcome o = Cli({"report", "--problem", "problem.json", "--bank", TAV_BANK_FILE,
                          "--workdir", "work", "--json"});
   EXPECT_EQ(o.status, 0);
@@ -349,6 +359,75 @@ TEST_F(CliTest, AFailedSolveIsReportedOnStandardErrorAndTheReportStillComes) {
   EXPECT_EQ(d["final_status"], -1);
   EXPECT_EQ(d["conversion_table"].size(), 33u);
   EXPECT_TRUE(WorkFiles().empty());
+}
+
+// A problem file without pressure or temperature runs at the defaults and says so after the
+// output; the JSON holds the values used.
+TEST_F(CliTest, DefaultedPressureAndTemperatureAreNamed) {
+  WriteFile(dir_ / "problem.json", kFeedOnly);
+  const std::string pressureNote =
+      "tavirelo-cli: note: problem.json gives no \"pressure_atm\"; the default 1 atm is used\n";
+  const std::string temperatureNote =
+      "tavirelo-cli: note: problem.json gives no \"temperature_C\"; the default 1000 C is used\n";
+
+  const Outcome text =
+      Cli({"report", "--problem", "problem.json", "--bank", TAV_BANK_FILE, "--workdir", "work"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.err, pressureNote + temperatureNote);
+  const std::vector<std::string> lines = SplitLines(text.out, "\n");
+  ASSERT_EQ(lines.size(), 83u);
+  EXPECT_EQ(lines[3], " P                  =     1.00 atm");
+  EXPECT_EQ(lines[5], " T especificada     =  1000.00 C");
+
+  const Outcome json = Cli({"report", "--problem", "problem.json", "--bank", TAV_BANK_FILE,
+                            "--workdir", "work", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.err, "");
+  const Json d = Json::parse(json.out);
+  EXPECT_EQ(d["pressure_atm"].get<double>(), 1.0);
+  EXPECT_EQ(d["specified_temperature_K"].get<double>(), 1273.15);
+
+  // Only what was left out is named.
+  WriteFile(dir_ / "problem.json", R"({"temperature_C": 900, )" + kDefaultFeed + "}");
+  EXPECT_EQ(
+      Cli({"report", "--problem", "problem.json", "--bank", TAV_BANK_FILE, "--workdir", "work"})
+          .err,
+      pressureNote);
+  // A solve takes its temperature from the command line, and its pressure from there if given.
+  const Outcome solve = Cli(
+      {"solve", "--problem", "problem.json", "--temperature-k", "1200", "--bank", TAV_BANK_FILE});
+  EXPECT_EQ(solve.status, 0);
+  EXPECT_EQ(solve.err, pressureNote);
+  EXPECT_EQ(Cli({"solve", "--problem", "problem.json", "--temperature-k", "1200", "--pressure-atm",
+                 "2", "--bank", TAV_BANK_FILE})
+                .err,
+            "");
+}
+
+// Without a bank in the working folder the one beside the program is taken (the build puts a
+// copy there, as an installation has one in its share folder).
+TEST_F(CliTest, WithoutABankInTheWorkingFolderTheOneBesideTheProgramIsTaken) {
+  ASSERT_TRUE(fs::exists(fs::path(TAV_CLI).parent_path() / "banco.ban"));
+  const Outcome o = Cli({"report", "--workdir", "work", "--raw"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, ReadFile(std::string(TAV_TEST_DATA_DIR) + "/default-report.txt"));
+  EXPECT_TRUE(WorkFiles().empty());
+}
+
+// A minimum search that fails in this run shows its failure, not a temperature of its own.
+TEST_F(CliTest, AFailedMinimumSearchShowsItsFailureValue) {
+  WriteFile(dir_ / "problem.json",
+            R"({"pressure_atm": 100, "temperature_C": 1000, )" + kDefaultFeed + "}");
+  const Outcome json = Cli({"report", "--problem", "problem.json", "--bank", TAV_BANK_FILE,
+                            "--workdir", "work", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const Json d = Json::parse(json.out);
+  EXPECT_EQ(d["minimum_search_status"], -1);
+  EXPECT_TRUE(d["minimum_temperature_K"].is_null());
+  const Outcome text =
+      Cli({"report", "--problem", "problem.json", "--bank", TAV_BANK_FILE, "--workdir", "work"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(SplitLines(text.out, "\n")[4], " T en mínimo        =  -273.15 C");
 }
 
 TEST_F(CliTest, KeepTracesLeavesThemAsUtf8Text) {
@@ -448,7 +527,7 @@ TEST_F(CliTest, SolvePrintsTheSolverResultExactly) {
 }
 
 TEST_F(CliTest, SolveOutsideTheTemperatureRangeReportsTheSolverMessage) {
-  WriteFile(dir_ / "problem.json", "{}");
+  WriteFile(dir_ / "problem.json", kFeedOnly);
   const Outcome json = Cli({"solve", "--problem", "problem.json", "--temperature-k", "2600",
                             "--bank", TAV_BANK_FILE, "--json"});
   EXPECT_EQ(json.status, 0);
@@ -564,7 +643,8 @@ TEST_F(CliTest, ConcurrentRunsInOneFolderNeverMixTheirReports) {
   std::vector<std::string> expected;
   for (int i = 0; i < kRuns; ++i) {
     const std::string problem = "problem" + std::to_string(i) + ".json";
-    WriteFile(dir_ / problem, "{\"temperature_C\": " + std::to_string(700 + 100 * i) + "}");
+    WriteFile(dir_ / problem, R"({"pressure_atm": 1, "temperature_C": )" +
+                                  std::to_string(700 + 100 * i) + ", " + kDefaultFeed + "}");
     const Outcome lone = Cli({"report", "--problem", problem, "--bank", TAV_BANK_FILE});
     ASSERT_EQ(lone.status, 0) << lone.err;
     expected.push_back(lone.out);
@@ -645,7 +725,7 @@ TEST_F(CliTest, SpecialOrOversizedInputsAreRefusedAtOnce) {
 
 // Every end is a documented one: status 2 for bad usage, 3 for files, each with the file and cause.
 TEST_F(CliTest, EveryEndHasItsStatusAndNamesTheFileAndCause) {
-  WriteFile(dir_ / "problem.json", "{}");
+  WriteFile(dir_ / "problem.json", kFeedOnly);
   WriteFile(dir_ / "a-file", "not a folder");
   std::string damaged = ReadFile(TAV_BANK_FILE);
   const double sulfurInH2S = 0.037;
@@ -738,7 +818,7 @@ TEST_F(CliTest, JsonReportGivesTheHeadlineFigures) {
 // ---- sweep ----
 
 TEST_F(CliTest, SweepGivesOneRowPerTemperatureAndPressure) {
-  WriteFile(dir_ / "problem.json", "{\"restrictions\": {\"H2\": 1.5}}");
+  WriteFile(dir_ / "problem.json", "{" + kDefaultFeed + ", \"restrictions\": {\"H2\": 1.5}}");
   const std::vector<std::string> common{"sweep", "--problem", "problem.json", "--from-c",
                                         "100",   "--to-c",    "1300",         "--step-c",
                                         "100",   "--bank",    TAV_BANK_FILE};
@@ -762,6 +842,10 @@ TEST_F(CliTest, SweepGivesOneRowPerTemperatureAndPressure) {
   jsonArgs.insert(jsonArgs.end(), {"--restricted", "--json"});
   const Outcome json = Cli(jsonArgs);
   ASSERT_EQ(json.status, 0) << json.err;
+  // Without --pressure-atm the problem file's default pressure is taken, and named.
+  EXPECT_EQ(json.err,
+            "tavirelo-cli: note: problem.json gives no \"pressure_atm\"; the default 1 "
+            "atm is used\n");
   const Json rows = Json::parse(json.out);
   ASSERT_EQ(rows.size(), 13u);
   for (const std::size_t i : {0u, 6u, 12u}) {
@@ -792,7 +876,7 @@ TEST_F(CliTest, SweepGivesOneRowPerTemperatureAndPressure) {
 }
 
 TEST_F(CliTest, SweepPointsOutsideTheSolversRangeAreFailedRows) {
-  WriteFile(dir_ / "problem.json", "{}");
+  WriteFile(dir_ / "problem.json", kFeedOnly);
   const Outcome o = Cli({"sweep", "--problem", "problem.json", "--from-c", "-150", "--to-c", "2350",
                          "--step-c", "1250", "--bank", TAV_BANK_FILE, "--json"});
   ASSERT_EQ(o.status, 0) << o.err;
@@ -809,7 +893,7 @@ TEST_F(CliTest, SweepPointsOutsideTheSolversRangeAreFailedRows) {
 }
 
 TEST_F(CliTest, SweepRefusesBadRangesWithStatus2) {
-  WriteFile(dir_ / "problem.json", "{}");
+  WriteFile(dir_ / "problem.json", kFeedOnly);
   struct Case {
     std::vector<std::string> range;
     const char* mentions;

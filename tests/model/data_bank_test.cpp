@@ -417,5 +417,62 @@ TEST(ShippedDataBank, ElementMatrixCountsTheAtomsOfEverySpecies) {
   }
 }
 
+// ---- Where the data bank is looked for ----
+
+class DataBankPlacesTest : public DataBankFile {
+ protected:
+  void Put(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    fs::copy_file(TAV_BANK_FILE, path);
+  }
+};
+
+TEST_F(DataBankPlacesTest, TheWorkingFolderThenBesideTheProgramThenTheInstalledBank) {
+  const fs::path work = folder_ / "work";
+  const fs::path program = folder_ / "prefix" / "bin";
+  const fs::path installed = folder_ / "installed" / "banco.ban";
+  fs::create_directories(work);
+  const DataBankPlaces places{work, program, installed};
+  const std::vector<fs::path> expected{work / "banco.ban", program / "banco.ban",
+                                       folder_ / "prefix" / "share" / "tavirelo" / "banco.ban",
+                                       installed};
+  EXPECT_EQ(DataBankCandidates(places), expected);
+
+  // None there: the error names every place, in order.
+  try {
+    FindDataBank(places);
+    ADD_FAILURE() << "a bank was found";
+  } catch (const DataBankNotFound& error) {
+    EXPECT_EQ(error.Places(), expected);
+    const std::string what = error.what();
+    std::size_t at = 0;
+    for (const fs::path& place : expected) {
+      const std::size_t found = what.find(place.string(), at);
+      ASSERT_NE(found, std::string::npos) << what;
+      at = found + 1;
+    }
+  }
+  // Each place, from the last to the first, wins over those after it.
+  for (auto place = expected.rbegin(); place != expected.rend(); ++place) {
+    Put(*place);
+    EXPECT_EQ(FindDataBank(places), *place);
+  }
+}
+
+TEST_F(DataBankPlacesTest, EmptyPlacesAreSkippedAndRepeatsLookedAtOnce) {
+  const fs::path work = folder_ / "work";
+  fs::create_directories(work);
+  EXPECT_EQ(DataBankCandidates({work, {}, {}}), std::vector<fs::path>{work / "banco.ban"});
+  // A program kept in the working folder, with the bank installed there too.
+  EXPECT_EQ(
+      DataBankCandidates({work, work, work / "banco.ban"}),
+      (std::vector<fs::path>{work / "banco.ban", folder_ / "share" / "tavirelo" / "banco.ban"}));
+  // A relative working folder is taken from the current directory.
+  const std::vector<fs::path> relative = DataBankCandidates({".", {}, {}});
+  ASSERT_EQ(relative.size(), 1u);
+  EXPECT_TRUE(relative[0].is_absolute());
+  EXPECT_EQ(relative[0], (fs::current_path() / "banco.ban").lexically_normal());
+}
+
 }  // namespace
 }  // namespace tav

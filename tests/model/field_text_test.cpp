@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <random>
 #include <regex>
 #include <string>
@@ -195,6 +196,28 @@ TEST(ParseReal, Values) {
   }
   EXPECT_THROW((void)ParseReal("1E400"), NumericFailure);
   EXPECT_THROW((void)ParseReal("  -1e999"), NumericFailure);
+}
+
+// The checked reading tells a text that has a value (a number, the marker, a number equal to
+// EmptyValue) from one that has none.
+TEST(TryParseReal, ValueOrNothing) {
+  const struct {
+    const char* text;
+    std::optional<double> value;
+  } cases[] = {
+      {"   212.3535", 212.3535},
+      {"300", 300.0},
+      {"-1e-3", -0.001},
+      {" < Vac\u00edo >", EmptyValue},
+      {"670106160", EmptyValue},
+      {"212,5", std::nullopt},
+      {"1000 C", std::nullopt},
+      {"", std::nullopt},
+      {"< Vac\u00edo >", std::nullopt},
+      {".", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TryParseReal(c.text), c.value) << '"' << c.text << '"';
+  EXPECT_THROW((void)TryParseReal("1E400"), NumericFailure);
 }
 
 // Reading a shown number back gives it rounded to 4 decimals, and showing that again gives the

@@ -175,14 +175,45 @@ TEST_F(RunTest, EmptyTemperatureFieldReportsTheFailedSolveAndStillWritesTheRepor
   EXPECT_TRUE(FilesLeft().empty());
 }
 
-TEST_F(RunTest, AFailedSolveShowsWhatTheLastSolvedRunLeft) {
+// A final solve that rejects its temperature writes no result: its column shows zeros and the
+// dew point of the final gas fails, whatever an earlier run left.
+TEST_F(RunTest, AFailedSolveWithoutAResultShowsZerosNotTheLastSolvedRun) {
   Run();
-  const Composition solved = problem_.FinalComposition;
-  Run("     1.0000", "  3000.0000");  // outside the solver's range
+  ASSERT_NE(problem_.FinalComposition, Composition{});
+  const RunResults results = Run("     1.0000", "  3000.0000");  // outside the solver's range
   EXPECT_EQ(frontEnd_.events.front(),
             "failure: No se resolvió la minimización de la energía libre de Gibbs.");
-  EXPECT_EQ(problem_.FinalComposition, solved);
-  EXPECT_EQ(ReportLines(frontEnd_.report)[19], ReportLines(Golden())[19]);
+  EXPECT_EQ(results.FinalStatus, -1);
+  EXPECT_EQ(problem_.FinalComposition, Composition{});
+  EXPECT_EQ(results.DewPointFinalK, 0.0);
+  const std::vector<std::string> lines = ReportLines(frontEnd_.report);
+  ASSERT_EQ(lines.size(), 83u);
+  EXPECT_EQ(lines[8], " T rocio al final   =  -273.15 C");
+  for (int s = 1; s <= kSpeciesCount; ++s) {
+    const std::string& line = lines[static_cast<std::size_t>(18 + s)];
+    EXPECT_EQ(line.substr(line.size() - 11), "     0.0000") << line;
+  }
+  // The rest is this run's and agrees with the default run where it does not depend on 3000 C.
+  const std::vector<std::string> golden = ReportLines(Golden());
+  for (int i : {3, 4, 6, 7, 19, 50, 82})
+    EXPECT_EQ(lines[i].substr(0, 30), golden[i].substr(0, 30)) << i;
+}
+
+// A final solve that fails after burning the feed leaves the burnt feed as its result: that is
+// this run's figure, and the report shows it.
+TEST_F(RunTest, AFailedSolveThatWritesTheBurntFeedShowsIt) {
+  Run();
+  problem_.Restrictions[5] = 5000.0;  // far more H2S than the feed's sulfur can make
+  const RunResults results = Run();
+  ASSERT_EQ(results.FinalStatus, -1);
+  EXPECT_EQ(frontEnd_.events.front(),
+            "failure: No se resolvió la minimización de la energía libre de Gibbs.");
+  // The default feed holds no hydrocarbons: burnt, it is the feed itself.
+  EXPECT_EQ(problem_.FinalComposition, problem_.Feed);
+  const std::vector<std::string> lines = ReportLines(frontEnd_.report);
+  EXPECT_EQ(lines[19].substr(lines[19].size() - 11), "   212.3535");
+  double ratio = 0.0;
+  EXPECT_EQ(results.DewPointFinalK, SulfurDewPoint(problem_.Feed, ratio, 1.0));
 }
 
 TEST_F(RunTest, AllFiveRestrictionLinesAppearAndTheProblemIsNotChanged) {
@@ -240,25 +271,28 @@ TEST_F(RunTest, AFeedWithSulfurVapourShowsItsDewPoint) {
             " T rocio al inicio  = " + FormatFixed(ToCelsius(expectedK), 8, 2) + " C");
 }
 
-TEST_F(RunTest, ASearchThatDoesNotConvergeKeepsTheLastConvergedMinimum) {
+TEST_F(RunTest, ASearchThatDoesNotConvergeShowsItsFailureNotAnEarlierMinimum) {
   Run();
-  const double convergedK = problem_.MinimumTemperature;
-  const std::string line5 = ReportLines(frontEnd_.report)[4];
+  ASSERT_GT(problem_.MinimumTemperature, 0.0);
 
   // At 100 atm the default feed's secant search runs its 99 steps without converging.
   const RunResults results = Run("   100.0000", "  1000.0000");
   EXPECT_EQ(results.MinimumSearchStatus, -1);
   EXPECT_FALSE(results.MinimumTemperatureK.has_value());
   EXPECT_EQ(results.SolveCount, 2 * 101 + 1 + 33);
-  EXPECT_EQ(problem_.MinimumTemperature, convergedK);
-  EXPECT_EQ(ReportLines(frontEnd_.report)[4], line5);
+  EXPECT_EQ(problem_.MinimumTemperature, 0.0);
+  EXPECT_EQ(ReportLines(frontEnd_.report)[4], " T en m\xEDnimo        =  -273.15 C");
   EXPECT_NE(frontEnd_.messagesAtClose.find("No de ha calculado la temperatura m\xEDnima."),
             std::string::npos);
 
-  // A problem that never converged shows 0 K.
+  // A problem that never converged shows 0 K as well.
   problem_.MinimumTemperature = 0.0;
   Run("   100.0000", "  1000.0000");
   EXPECT_EQ(ReportLines(frontEnd_.report)[4], " T en m\xEDnimo        =  -273.15 C");
+
+  // The next run whose search converges shows its own minimum again.
+  Run();
+  EXPECT_EQ(ReportLines(frontEnd_.report)[4], ReportLines(Golden())[4]);
 }
 
 // ---- Failures ----

@@ -35,8 +35,54 @@ TEST(CaseFileTest, TheDefaultExampleIsTheDefaultProblem) {
   EXPECT_EQ(read.TemperatureC, expected.TemperatureC);
   EXPECT_EQ(read.Feed, expected.Feed);
   EXPECT_EQ(read.Restrictions, expected.Restrictions);
-  const Case empty = ParseCase("{}", "empty.json");
-  EXPECT_EQ(empty.Feed, expected.Feed);
+  DefaultedValues defaulted;
+  ParseCase(DefaultExample(), "default.json", &defaulted);
+  EXPECT_FALSE(defaulted.Pressure);
+  EXPECT_FALSE(defaulted.Temperature);
+}
+
+// The feed must be given; pressure and temperature take the defaults and are told apart.
+TEST(CaseFileTest, FeedIsRequiredAndDefaultsAreTold) {
+  struct Row {
+    const char* text;
+    bool pressureDefaulted;
+    bool temperatureDefaulted;
+  };
+  const Row rows[] = {
+      {R"({"feed": {"H2S": 1}})", true, true},
+      {R"({"pressure_atm": 2, "feed": {"H2S": 1}})", false, true},
+      {R"({"temperature_C": 900, "feed": {"H2S": 1}})", true, false},
+      {R"({"pressure_atm": 2, "temperature_C": 900, "feed": {}})", false, false},
+  };
+  for (const Row& row : rows) {
+    DefaultedValues defaulted;
+    const Case problem = ParseCase(row.text, "p.json", &defaulted);
+    EXPECT_EQ(defaulted.Pressure, row.pressureDefaulted) << row.text;
+    EXPECT_EQ(defaulted.Temperature, row.temperatureDefaulted) << row.text;
+    EXPECT_EQ(problem.PressureAtm, row.pressureDefaulted ? 1.0 : 2.0) << row.text;
+    EXPECT_EQ(problem.TemperatureC, row.temperatureDefaulted ? 1000.0 : 900.0) << row.text;
+    EXPECT_DOUBLE_EQ(ProblemOf(problem).SpecifiedTemperature,
+                     row.temperatureDefaulted ? 1273.15 : 1173.15)
+        << row.text;
+    EXPECT_EQ(problem.Restrictions, RestrictionAmounts{}) << row.text;
+  }
+  for (const char* text :
+       {"{}", R"({"pressure_atm": 1, "temperature_C": 1000})", R"({"restrictions": {"H2": 1}})",
+        R"({"pressure_atm": 1, "inlet_temperature_C": 25})"}) {
+    try {
+      ParseCase(text, "p.json");
+      ADD_FAILURE() << "read without a feed: " << text;
+    } catch (const BadInput& error) {
+      EXPECT_EQ(std::string(error.what()), "p.json: no \"feed\": the problem must give its feed");
+    }
+  }
+  // Whatever is written gives its feed, an empty one too, and reads back with nothing defaulted.
+  Case empty = DefaultCase();
+  empty.Feed = Composition{};
+  DefaultedValues defaulted;
+  EXPECT_EQ(ParseCase(FormatCase(empty), "written.json", &defaulted).Feed, Composition{});
+  EXPECT_FALSE(defaulted.Pressure);
+  EXPECT_FALSE(defaulted.Temperature);
 }
 
 // Damaged copies of the example: each is either read into a problem the run can take or refused
@@ -136,8 +182,9 @@ TEST(CaseFileTest, WrittenCasesReadBackBitForBit) {
 }
 
 TEST(CaseFileTest, SettingsSectionsAreKeptInPlaceAndOrder) {
-  const std::string text = R"({"train": {"stages": [{"z": 1}, {"a": 2}], "b": true, "a": null},)"
-                           R"( "pressure_atm": 1.5, "target_ratio": 2, "heat_loss_percent": 3.25})";
+  const std::string text =
+      R"({"train": {"stages": [{"z": 1}, {"a": 2}], "b": true, "a": null},)"
+      R"( "pressure_atm": 1.5, "target_ratio": 2, "feed": {"H2S": 1}, "heat_loss_percent": 3.25})";
   const Case read = ParseCase(text, "furnace.json");
   ASSERT_EQ(read.Settings.size(), 3u);
   EXPECT_EQ(read.Settings[0].first, "train");

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -271,6 +272,97 @@ class CalculationTest : public QObject {
     QVERIFY(other.open(QIODevice::ReadOnly));
     QCOMPARE(other.readAll(), QByteArray("el informe del otro cálculo"));
     QVERIFY(QFile::remove("salida.txt"));
+  }
+
+  // "1000 C" in the temperature field and Alt+C at once: the field's box, and no run at all, so
+  // the pane keeps the last report. Once the field holds a number the run goes through.
+  void calcularWithTextThatIsNoNumberDoesNotRun() {
+    Main().BitBtn4->click();
+    const QString before = Main().RichEdit1->toPlainText();
+    QVERIFY(!before.isEmpty());
+    Main().Edit1->setFocus();
+    Main().Edit1->selectAll();
+    PressKey(Qt::Key_Delete);
+    TypeText("1000 C");
+    BoxAnswerer answerer;
+    PressKey(Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(answerer.Boxes().size(), 1);
+    QTest::qWait(200);
+    QCOMPARE(answerer.Texts(), QStringList{" Se esperaba un número real... "});
+    QCOMPARE(Main().RichEdit1->toPlainText(), before);
+    QCOMPARE(Main().Problem().SpecifiedTemperature, 1273.15);
+    QVERIFY(!RunFilesLeft());
+
+    QVERIFY(Activate(Main()));  // as the window manager does when the box closes
+    QCOMPARE(QApplication::focusWidget(), Main().Edit1);
+    Main().Edit1->selectAll();
+    PressKey(Qt::Key_Delete);
+    TypeText("900");
+    PressKey(Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(PaneLines(Main())[5], QString(" T especificada     =   900.00 C"));
+    QCOMPARE(Main().Edit1->text(), QString("   900.0000"));
+    QCOMPARE(answerer.Boxes().size(), 1);
+  }
+
+  // "212,5" typed for H2S in the editor, then the main window's "&Calcular": the editor's box
+  // names the species, and the run computes with the amount H2S had.
+  void editorTextThatIsNoNumberNeverReachesTheRun() {
+    Main().BitBtn3->click();
+    TForm2& editor = *Main().Editor();
+    QVERIFY(WaitActive(editor));
+    editor.StringGrid1->setFocus();
+    editor.StringGrid1->setCurrentCell(0, 1);  // H2S
+    TypeText("212,5");
+    BoxAnswerer answerer;
+    Main().activateWindow();  // the user clicks into the main window
+    QTRY_COMPARE(answerer.Boxes().size(), 1);
+    QVERIFY2(answerer.Boxes()[0].Text.startsWith("Moles de H2S: "),
+             qPrintable(answerer.Boxes()[0].Text));
+    QCOMPARE(Main().Problem().Feed[sp::H2S], 212.3535);
+    QVERIFY(Activate(Main()));  // as the window manager does when the box closes
+    Main().BitBtn4->click();
+    QCOMPARE(answerer.Boxes().size(), 1);
+    QVERIFY2(PaneLines(Main())[19].startsWith("     H2S   212.3535"),
+             qPrintable(PaneLines(Main())[19]));
+  }
+
+  // The window looks for the data bank where the command-line program does: the working folder,
+  // beside the program, the installed bank; with none, its box names each place it looked.
+  void dataBankIsLookedForWhereTheCommandLineLooks() {
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QDir root(elsewhere.path());
+    QVERIFY(root.mkpath("prefix/bin") && root.mkpath("prefix/share/tavirelo") &&
+            root.mkpath("installed"));
+    DataBankPlaces places = Main().BankPlaces();
+    places.ProgramDir = root.filePath("prefix/bin").toStdString();
+    places.InstalledBank = root.filePath("installed/banco.ban").toStdString();
+    Main().SetBankPlaces(places);
+    const QStringList others{root.filePath("prefix/bin/banco.ban"),
+                             root.filePath("prefix/share/tavirelo/banco.ban"),
+                             root.filePath("installed/banco.ban")};
+    QVERIFY(QFile::rename("banco.ban", "banco.guardado"));
+    BoxAnswerer answerer;
+    for (const QString& place : others) {
+      QVERIFY(QFile::copy("banco.guardado", place));
+      Main().RichEdit1->clear();
+      Main().BitBtn4->click();
+      QCOMPARE(PaneLines(Main()).size(), 83);
+      QVERIFY(QFile::remove(place));
+    }
+    QVERIFY2(answerer.Boxes().isEmpty(), qPrintable(answerer.Texts().join('|')));
+    Main().BitBtn4->click();
+    QVERIFY(QFile::rename("banco.guardado", "banco.ban"));
+    QCOMPARE(answerer.Boxes().size(), 1);
+    const QString text = answerer.Boxes()[0].Text;
+    QVERIFY2(text.startsWith("No se encontró el banco de datos \"banco.ban\""), qPrintable(text));
+    qsizetype at = text.indexOf(QDir(QDir::currentPath()).filePath("banco.ban"));
+    QVERIFY2(at > 0, qPrintable(text));
+    for (const QString& place : others) {
+      const qsizetype next = text.indexOf(place, at + 1);
+      QVERIFY2(next > at, qPrintable(text));
+      at = next;
+    }
   }
 
   // Values typed into the editor's grids reach the next report.

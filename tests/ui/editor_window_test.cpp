@@ -15,6 +15,7 @@
 
 #include "gui_test_support.hpp"
 #include "model/catalogue.hpp"
+#include "model/field_text.hpp"
 #include "ui/string_grid.hpp"
 
 namespace tav::test {
@@ -244,6 +245,81 @@ class EditorWindowTest : public QObject {
     QCOMPARE(Problem().Feed[sp::N2], 12.34567);
     QVERIFY(Activate(Editor()));
     QCOMPARE(grid.Cell(1, 12), QString("    12.3457"));
+  }
+
+  // Switching to the main window stores the cells after checking them: a text that is no number
+  // costs a box naming the species and keeps the value it had; the marker, or a number equal to
+  // EmptyValue, typed on purpose keeps its meaning.
+  void switchingToTheMainWindowChecksTheCells_data() {
+    QTest::addColumn<bool>("restriction");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("box");  // empty: none
+    QTest::newRow("comma") << false << 0 << "212,5" << 212.3535
+                           << "Moles de H2S: se esperaba un número real en lugar de \"212,5\"; se "
+                              "conserva el valor anterior (212.3535).";
+    QTest::newRow("unit") << false << 12 << "700 mol" << 719.941
+                          << "Moles de N2: se esperaba un número real en lugar de \"700 mol\"; se "
+                             "conserva el valor anterior (719.9410).";
+    QTest::newRow("cleared") << false << 1 << "" << 58.2965
+                             << "Moles de SO2: se esperaba un número real en lugar de \"\"; se "
+                                "conserva el valor anterior (58.2965).";
+    QTest::newRow("restriction") << true << 4 << "0,5" << 0.0
+                                 << "Restricción de H2S: se esperaba un número real en lugar de "
+                                    "\"0,5\"; se conserva el valor anterior (0.0000).";
+    QTest::newRow("number") << false << 0 << "300" << 300.0 << "";
+    QTest::newRow("marker on purpose") << false << 0 << kMarker << EmptyValue << "";
+    QTest::newRow("EmptyValue typed") << false << 0 << "670106160" << EmptyValue << "";
+  }
+  void switchingToTheMainWindowChecksTheCells() {
+    QFETCH(bool, restriction);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    QFETCH(QString, box);
+    QVERIFY(OpenEditor());
+    TStringGrid& grid = restriction ? *Editor().StringGrid2 : *Editor().StringGrid1;
+    grid.setFocus();
+    grid.setCurrentCell(row, 1);
+    if (typed.isEmpty() || typed == kMarker) {
+      grid.SetCell(1, row, typed);
+    } else {
+      TypeText(typed);  // the in-place editor is still open
+    }
+    BoxAnswerer answerer;
+    Main().activateWindow();  // the user clicks into the main window
+    if (box.isEmpty()) {
+      QVERIFY(WaitActive(Main()));
+      QTest::qWait(50);
+      QVERIFY2(answerer.Boxes().isEmpty(), qPrintable(answerer.Texts().join('|')));
+    } else {
+      QTRY_COMPARE(answerer.Boxes().size(), 1);
+      QCOMPARE(answerer.Boxes()[0].Text, box);
+      QCOMPARE(answerer.Boxes()[0].Caption, QString("Error"));
+      QCOMPARE(answerer.Boxes()[0].Icon, QMessageBox::Critical);
+      QVERIFY(Activate(Main()));  // as the window manager does when the box closes
+      QCOMPARE(answerer.Boxes().size(), 1);
+    }
+    const double value = restriction ? Problem().Restrictions[row + 1] : Problem().Feed[row + 1];
+    QCOMPARE(value, stored);
+    QCOMPARE(Problem().Feed[sp::O2], 47.6518);  // the other cells are stored as they were
+    QVERIFY(Activate(Editor()));
+    QCOMPARE(grid.Cell(1, row), QString::fromStdString(FormatReal(stored)));
+  }
+
+  // Hiding the editor stores its cells with the same check.
+  void closingWithATextThatIsNoNumberKeepsTheValue() {
+    QVERIFY(OpenEditor());
+    Editor().StringGrid1->SetCell(1, 0, "doscientos");
+    Editor().StringGrid1->SetCell(1, 2, "250");
+    BoxAnswerer answerer;
+    QVERIFY(!Editor().close());
+    QTRY_COMPARE(answerer.Boxes().size(), 1);
+    QVERIFY(answerer.Boxes()[0].Text.startsWith("Moles de H2S: "));
+    QVERIFY(!Editor().isVisible());
+    QCOMPARE(Problem().Feed[sp::H2S], 212.3535);
+    QCOMPARE(Problem().Feed[sp::H2O], 250.0);
   }
 
   // A cell beyond the range of a double cannot be stored: the box names the failure and the

@@ -131,6 +131,10 @@ class UnansweredBoxGuard : public QObject {
 class WindowsFixture {
  public:
   WindowsFixture() : windows_(CreateWindows(FindHelpFile(QCoreApplication::applicationDirPath()))) {
+    // The tests never reach a data bank installed on the machine that runs them.
+    DataBankPlaces places = windows_.Form1->BankPlaces();
+    places.InstalledBank.clear();
+    windows_.Form1->SetBankPlaces(places);
     windows_.Form1->show();
     ok_ = QTest::qWaitForWindowActive(windows_.Form1.get());
   }

@@ -17,6 +17,10 @@
 
 namespace tav::test {
 
+namespace {
+constexpr const char* kMarker = " < Vacío >";
+}  // namespace
+
 class MainWindowTest : public QObject {
   Q_OBJECT
 
@@ -242,6 +246,97 @@ class MainWindowTest : public QObject {
     QVERIFY(Activate(Main()));
     QCOMPARE(QApplication::focusWidget(), Main().Edit2);
     QCOMPARE(Main().Edit2->text(), QString("abc"));
+    QVERIFY(answerer.Boxes().isEmpty());
+  }
+
+  // Every command but F1 first checks the field that holds the focus, as leaving it would: a
+  // text that is no number costs the field's box, and the command does not run.
+  void aCommandFirstChecksTheFocusedField_data() {
+    QTest::addColumn<QString>("command");  // "Alt+<letter>", "mouse" or "click"
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("pressure");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Alt+C, temperature with its unit") << "Alt+C"
+                                                      << "BitBtn4" << false << "1000 C";
+    QTest::newRow("Alt+E, pressure with a comma") << "Alt+E"
+                                                  << "BitBtn3" << true << "1,5";
+    QTest::newRow("Alt+T, empty temperature") << "Alt+T"
+                                              << "BitBtn1" << false << "";
+    QTest::newRow("Alt+A, letters") << "Alt+A"
+                                    << "BitBtn2" << true << "abc";
+    QTest::newRow("mouse on Calcular") << "mouse"
+                                       << "BitBtn4" << false << "12.5 ";
+    QTest::newRow("mouse on Editar") << "mouse"
+                                     << "BitBtn3" << true << "x";
+    QTest::newRow("click on Terminar") << "click"
+                                       << "BitBtn1" << true << "1e";
+    QTest::newRow("Alt+C, marker left in the field") << "Alt+C"
+                                                     << "BitBtn4" << false << kMarker;
+  }
+  void aCommandFirstChecksTheFocusedField() {
+    QFETCH(QString, command);
+    QFETCH(QString, button);
+    QFETCH(bool, pressure);
+    QFETCH(QString, typed);
+    QLineEdit* field = pressure ? Main().Edit2 : Main().Edit1;
+    field->setFocus();
+    field->setText(typed);
+    BoxAnswerer answerer;
+    auto* target = Main().findChild<QPushButton*>(button);
+    QVERIFY(target != nullptr);
+    if (command == "mouse") {
+      QTest::mouseClick(target, Qt::LeftButton);
+    } else if (command == "click") {
+      target->click();
+    } else {
+      const char letter = command.back().toLatin1();  // "Alt+C": the button's accelerator
+      PressKey(Qt::Key(Qt::Key_A + (letter - 'A')), Qt::AltModifier);
+    }
+    QTRY_COMPARE(answerer.Boxes().size(), 1);  // an accelerator clicks a moment later
+    QTest::qWait(200);                         // time enough for anything else to happen
+    QCOMPARE(answerer.Boxes().size(), 1);
+    QCOMPARE(answerer.Boxes()[0].Text, QString(" Se esperaba un número real... "));
+    QCOMPARE(answerer.Boxes()[0].Caption, QString("Error"));
+    QCOMPARE(field->text(), QString(kMarker));
+    QCOMPARE(Main().focusWidget(), field);
+    // Nothing ran: no report, no editor, no help, the window still open.
+    QVERIFY(Main().RichEdit1->toPlainText().isEmpty());
+    QVERIFY(!Main().Editor()->isVisible());
+    QVERIFY(Main().HelpWindow() == nullptr);
+    QVERIFY(Main().isVisible());
+  }
+
+  // A number in the focused field is checked and shown in field text before the command runs.
+  void aCommandShowsTheFocusedNumberAsLeavingWould() {
+    Main().Edit2->setFocus();
+    Main().Edit2->setText("2");
+    BoxAnswerer answerer;
+    PressKey(Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(Main().Editor()->isVisible());
+    QCOMPARE(Main().Edit2->text(), QString("     2.0000"));
+    QVERIFY(answerer.Boxes().isEmpty());
+  }
+
+  // F1 is no command on the problem: it opens the help and leaves the field as it is.
+  void f1DoesNotCheckTheField() {
+    Main().Edit1->setFocus();
+    Main().Edit1->setText("1000 C");
+    BoxAnswerer answerer;
+    PressKey(Qt::Key_F1);
+    QTRY_VERIFY(Main().HelpWindow() != nullptr);
+    QVERIFY(answerer.Boxes().isEmpty());
+    QCOMPARE(Main().Edit1->text(), QString("1000 C"));
+  }
+
+  // A click on a button leaves the focus in the field; Tab still reaches every button.
+  void aClickLeavesTheFocusInTheField() {
+    Main().Edit1->setFocus();
+    BoxAnswerer answerer;
+    QTest::mouseClick(Main().BitBtn3, Qt::LeftButton);
+    QVERIFY(Main().Editor()->isVisible());
+    QCOMPARE(Main().focusWidget(), Main().Edit1);
+    for (QPushButton* button : {Main().BitBtn1, Main().BitBtn2, Main().BitBtn3, Main().BitBtn4})
+      QVERIFY(button->focusPolicy() & Qt::TabFocus);
     QVERIFY(answerer.Boxes().isEmpty());
   }
 

@@ -117,6 +117,33 @@ class MenuBarTest : public QObject {
     QVERIFY(Main().CasePath().isEmpty());
   }
 
+  // A menu command on the problem first checks the field being typed in, as the buttons do: a
+  // text that is no number is refused there, and the command does nothing else.
+  void menuCommandsFirstCheckTheFocusedField_data() {
+    QTest::addColumn<QString>("action");
+    for (const char* name : {"AbrirCaso1", "GuardarCaso1", "GuardarCasoComo1", "GuardarInforme1",
+                             "ExportarResultados1", "GraficoConversion1", "Salir1"})
+      QTest::newRow(name) << QString(name);
+  }
+  void menuCommandsFirstCheckTheFocusedField() {
+    QFETCH(QString, action);
+    QTemporaryDir folder;
+    RememberFolderForTest(folder.path());
+    Main().Edit1->setFocus();
+    Main().Edit1->setText("mil");
+    BoxAnswerer answerer;  // cancels any dialog
+    auto* item = Main().findChild<QAction*>(action);
+    QVERIFY(item != nullptr);
+    item->setEnabled(true);  // the report and export items wait for a run otherwise
+    item->trigger();
+    QTRY_COMPARE(answerer.Boxes().size(), 1);
+    QCOMPARE(answerer.Boxes()[0].Text, QString(" Se esperaba un número real... "));
+    QCOMPARE(Main().Edit1->text(), QString(" < Vacío >"));
+    QVERIFY(answerer.FileDialogs().isEmpty());
+    QVERIFY(Main().ChartWindow() == nullptr);
+    QVERIFY(Main().isVisible());
+  }
+
   // Alt+A stays the "&Ayuda" button's although "&Archivo" shares the letter; Alt+V, Alt+Y and
   // F10 open their menus.
   void buttonAcceleratorsWinOverMenuTitles() {

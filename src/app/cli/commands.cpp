@@ -212,39 +212,46 @@ std::vector<std::string> MessagesOf(const MemorySink& log) {
   return messages;
 }
 
+// One line on the notes stream for each value the problem file left to its default.
+void NoteDefaults(std::ostream& err, const fs::path& problemFile, bool pressure, bool temperature) {
+  const Case defaults = DefaultCase();
+  if (pressure)
+    err << "tavirelo-cli: note: " << problemFile.string()
+        << " gives no \"pressure_atm\"; the default " << Readable(defaults.PressureAtm)
+        << " atm is used\n";
+  if (temperature)
+    err << "tavirelo-cli: note: " << problemFile.string()
+        << " gives no \"temperature_C\"; the default " << Readable(defaults.TemperatureC)
+        << " C is used\n";
+}
+
 }  // namespace
 
-fs::path FindDataBank(const std::optional<fs::path>& requested, const fs::path& workDir,
-                      const fs::path& installed) {
+fs::path ChooseDataBank(const std::optional<fs::path>& requested, const fs::path& workDir,
+                        const fs::path& programDir, const fs::path& installed) {
   // Relative paths of the run are taken from its working directory; the one given on the command
   // line is meant from the current directory.
-  const auto absolute = [](const fs::path& path) {
+  if (requested) {
     std::error_code error;
-    fs::path full = fs::absolute(path, error);
-    if (error) throw IoError(path.string() + ": cannot tell where it is: " + error.message());
+    fs::path full = fs::absolute(*requested, error);
+    if (error) throw IoError(requested->string() + ": cannot tell where it is: " + error.message());
     return full;
-  };
-  if (requested) return absolute(*requested);
-  const fs::path local = workDir / "banco.ban";
-  // symlink_status: an entry of any kind counts, so a link or a FIFO at that name is named in
-  // the refusal instead of being passed over silently.
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(local, error);
-  if (error && error != std::errc::no_such_file_or_directory)
-    throw IoError(local.string() + ": cannot look for the data bank: " + error.message());
-  if (fs::exists(status)) return absolute(local);
-  if (fs::exists(installed, error)) return installed;
-  throw IoError("no data bank: " + local.string() + " does not exist, nor does the installed " +
-                installed.string() + " (give one with --bank FILE)");
+  }
+  try {
+    return FindDataBank(DataBankPlaces{workDir, programDir, installed});
+  } catch (const DataBankNotFound& failure) {
+    throw IoError(std::string(failure.what()) + " (give one with --bank FILE)");
+  }
 }
 
 void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err) {
-  ProblemState problem =
-      ProblemOf(request.ProblemFile ? ReadCaseFile(*request.ProblemFile) : DefaultCase());
+  DefaultedValues defaulted;
+  ProblemState problem = ProblemOf(
+      request.ProblemFile ? ReadCaseFile(*request.ProblemFile, &defaulted) : DefaultCase());
 
   RunOptions options;
-  options.BankPath =
-      FindDataBank(request.BankFile, request.WorkDir.value_or("."), request.InstalledBank);
+  options.BankPath = ChooseDataBank(request.BankFile, request.WorkDir.value_or("."),
+                                    request.ProgramDir, request.InstalledBank);
   WorkFolder folder(request.WorkDir);
   options.WorkDir = folder.Path();
 
@@ -274,10 +281,15 @@ void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& er
       out << ReportJson(results, problem).dump(2) << '\n';
       break;
   }
+  // After the output, so that a run that fails still says so in one line; the JSON holds the
+  // values used.
+  if (request.ProblemFile && request.Format != ReportFormat::Json)
+    NoteDefaults(err, *request.ProblemFile, defaulted.Pressure, defaulted.Temperature);
 }
 
-void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& /*err*/) {
-  const Case problem = ReadCaseFile(request.ProblemFile);
+void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err) {
+  DefaultedValues defaulted;
+  const Case problem = ReadCaseFile(request.ProblemFile, &defaulted);
   const double pressureAtm = request.PressureAtm.value_or(problem.PressureAtm);
   if (!std::isfinite(pressureAtm) || pressureAtm <= 0.0)
     throw BadInput("--pressure-atm must be a number above 0, not " + FieldText(pressureAtm));
@@ -286,7 +298,8 @@ void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& /*er
                    FieldText(request.TemperatureK));
 
   DataBank bank;
-  LoadDataBank(bank, FindDataBank(request.BankFile, ".", request.InstalledBank));
+  LoadDataBank(bank,
+               ChooseDataBank(request.BankFile, ".", request.ProgramDir, request.InstalledBank));
   NullSink viewer;
   MemorySink messages;
   EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
@@ -324,10 +337,13 @@ void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& /*er
         << (std::isnan(result[s]) ? std::string("-") : Readable(result[s])) << " mol\n";
   out << "\ntotal Gibbs energy: " << (status == 1 ? Readable(totalGibbs) + " kJ" : "-") << '\n';
   for (const std::string& message : MessagesOf(messages)) out << "message: " << message << '\n';
+  // The temperature always comes from the command line; the pressure may be the default.
+  NoteDefaults(err, request.ProblemFile, defaulted.Pressure && !request.PressureAtm, false);
 }
 
-void RunSweep(const SweepRequest& request, std::ostream& out) {
-  const Case problem = ReadCaseFile(request.ProblemFile);
+void RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err) {
+  DefaultedValues defaulted;
+  const Case problem = ReadCaseFile(request.ProblemFile, &defaulted);
   const std::vector<double> temperaturesC =
       TemperatureRangeC(request.FromC, request.ToC, request.StepC);
   std::vector<double> pressuresAtm = request.PressuresAtm;
@@ -340,7 +356,8 @@ void RunSweep(const SweepRequest& request, std::ostream& out) {
   for (const double temperatureC : temperaturesC) temperaturesK.push_back(ToKelvin(temperatureC));
 
   DataBank bank;
-  LoadDataBank(bank, FindDataBank(request.BankFile, ".", request.InstalledBank));
+  LoadDataBank(bank,
+               ChooseDataBank(request.BankFile, ".", request.ProgramDir, request.InstalledBank));
   const RestrictionAmounts restrictions =
       request.Restricted ? problem.Restrictions : RestrictionAmounts{};
   const std::vector<SweepPoint> points =
@@ -363,20 +380,22 @@ void RunSweep(const SweepRequest& request, std::ostream& out) {
            {"amounts", std::move(amounts)}});
     }
     out << rows.dump(2) << '\n';
-    return;
+  } else {
+    out << "temperature_C,temperature_K,pressure_atm,status,conversion";
+    for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) out << ',' << SpeciesNames[s];
+    out << '\n';
+    std::string line;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const SweepPoint& point = points[i];
+      line = CsvNumber(temperaturesC[i % temperaturesC.size()]) + ',' +
+             CsvNumber(point.TemperatureK) + ',' + CsvNumber(point.PressureAtm) + ',' +
+             std::to_string(point.Status) + ',' + CsvNumber(point.Conversion);
+      for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) line += ',' + CsvNumber(point.Amounts[s]);
+      out << line << '\n';
+    }
   }
-  out << "temperature_C,temperature_K,pressure_atm,status,conversion";
-  for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) out << ',' << SpeciesNames[s];
-  out << '\n';
-  std::string line;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const SweepPoint& point = points[i];
-    line = CsvNumber(temperaturesC[i % temperaturesC.size()]) + ',' +
-           CsvNumber(point.TemperatureK) + ',' + CsvNumber(point.PressureAtm) + ',' +
-           std::to_string(point.Status) + ',' + CsvNumber(point.Conversion);
-    for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) line += ',' + CsvNumber(point.Amounts[s]);
-    out << line << '\n';
-  }
+  // The temperatures always come from the command line; the pressure may be the default.
+  NoteDefaults(err, request.ProblemFile, defaulted.Pressure && request.PressuresAtm.empty(), false);
 }
 
 }  // namespace tav::cli

@@ -19,6 +19,7 @@ struct ReportRequest {
   std::optional<std::filesystem::path> WorkDir;
   ReportFormat Format = ReportFormat::Text;
   bool KeepTraces = false;
+  std::filesystem::path ProgramDir;     // the folder of the running program
   std::filesystem::path InstalledBank;  // the data bank installed with the program
 };
 
@@ -29,6 +30,7 @@ struct SolveRequest {
   bool Unrestricted = false;
   std::optional<std::filesystem::path> BankFile;
   bool Json = false;
+  std::filesystem::path ProgramDir;
   std::filesystem::path InstalledBank;
 };
 
@@ -41,18 +43,21 @@ struct SweepRequest {
   bool Restricted = false;           // with the problem's restrictions
   std::optional<std::filesystem::path> BankFile;
   bool Json = false;
+  std::filesystem::path ProgramDir;
   std::filesystem::path InstalledBank;
 };
 
 void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err);
 void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err);
-void RunSweep(const SweepRequest& request, std::ostream& out);
+void RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err);
 
-// The data bank: the one asked for; else "banco.ban" in `workDir` (the working folder given on
-// the command line, or the current directory); else the installed one.
-// Raises IoError when there is none.
-std::filesystem::path FindDataBank(const std::optional<std::filesystem::path>& requested,
-                                   const std::filesystem::path& workDir,
-                                   const std::filesystem::path& installed);
+// The data bank: the one asked for; else the first of banco.ban in `workDir` (the working folder
+// given on the command line, or the current directory), beside the program and the installed one
+// (the places the desktop program looks at too). Raises IoError naming every place looked at when
+// there is none.
+std::filesystem::path ChooseDataBank(const std::optional<std::filesystem::path>& requested,
+                                     const std::filesystem::path& workDir,
+                                     const std::filesystem::path& programDir,
+                                     const std::filesystem::path& installed);
 
 }  // namespace tav::cli

@@ -31,16 +31,11 @@ int Fail(int status, std::string message) {
   return status;
 }
 
-// The data bank installed with the program: beside the program's own installation first, so that
-// an installation moved to another prefix still finds its bank, then where the build put it.
-std::filesystem::path InstalledBank() {
+// The folder of the running program: the data bank is looked for beside it.
+std::filesystem::path ProgramDir() {
   std::error_code error;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const auto beside = program.parent_path().parent_path() / "share" / "tavirelo" / "banco.ban";
-    if (std::filesystem::is_regular_file(beside, error)) return beside;
-  }
-  return TAV_INSTALLED_BANK;
+  return error ? std::filesystem::path() : program.parent_path();
 }
 
 // A number option's text: the whole of it one number ("nan" and "inf" too, refused later with
@@ -74,7 +69,8 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
 
   ReportRequest report;
-  report.InstalledBank = InstalledBank();
+  report.ProgramDir = ProgramDir();
+  report.InstalledBank = TAV_INSTALLED_BANK;
   bool raw = false;
   bool json = false;
   auto* reportCommand = app.add_subcommand(
@@ -83,7 +79,7 @@ int main(int argc, char** argv) {
                             "Problem file (JSON); the default problem when left out");
   reportCommand->add_option("--bank", report.BankFile,
                             "Data bank; else banco.ban in --workdir (the current directory "
-                            "without it), else the installed one");
+                            "without it), beside the program, then the installed one");
   reportCommand->add_option("--workdir", report.WorkDir,
                             "Where the run writes its files (created when missing); without it a "
                             "private temporary folder, removed at the end");
@@ -95,7 +91,8 @@ int main(int argc, char** argv) {
       "folder (the private one is then kept and named)");
 
   SolveRequest solve;
-  solve.InstalledBank = InstalledBank();
+  solve.ProgramDir = report.ProgramDir;
+  solve.InstalledBank = TAV_INSTALLED_BANK;
   auto* solveCommand =
       app.add_subcommand("solve", "One restricted equilibrium solve of the problem's feed.");
   solveCommand->add_option("--problem", solve.ProblemFile, "Problem file (JSON)")->required();
@@ -108,12 +105,13 @@ int main(int argc, char** argv) {
       ->check(number);
   solveCommand->add_flag("--unrestricted", solve.Unrestricted, "Ignore the problem's restrictions");
   solveCommand->add_option("--bank", solve.BankFile,
-                           "Data bank; else banco.ban in the current directory, else the "
-                           "installed one");
+                           "Data bank; else banco.ban in the current directory, beside the "
+                           "program, then the installed one");
   solveCommand->add_flag("--json", solve.Json, "The result as JSON");
 
   SweepRequest sweep;
-  sweep.InstalledBank = InstalledBank();
+  sweep.ProgramDir = report.ProgramDir;
+  sweep.InstalledBank = TAV_INSTALLED_BANK;
   auto* sweepCommand = app.add_subcommand(
       "sweep",
       "Equilibrium of the problem's feed over a range of temperatures (and pressures): one line "
@@ -129,8 +127,8 @@ int main(int argc, char** argv) {
   sweepCommand->add_flag("--restricted", sweep.Restricted,
                          "Hold the problem's restrictions (unrestricted by default)");
   sweepCommand->add_option("--bank", sweep.BankFile,
-                           "Data bank; else banco.ban in the current directory, else the "
-                           "installed one");
+                           "Data bank; else banco.ban in the current directory, beside the "
+                           "program, then the installed one");
   bool sweepCsv = false;
   auto* csvFlag = sweepCommand->add_flag("--csv", sweepCsv, "CSV with a header line (the default)");
   sweepCommand->add_flag("--json", sweep.Json, "An array of JSON objects")->excludes(csvFlag);
@@ -149,7 +147,7 @@ int main(int argc, char** argv) {
     } else if (*solveCommand) {
       RunSolve(solve, std::cout, std::cerr);
     } else {
-      RunSweep(sweep, std::cout);
+      RunSweep(sweep, std::cout, std::cerr);
     }
     std::cout.flush();
     if (!std::cout) return Fail(kInputOutput, "standard output: write failed");
