@@ -1,12 +1,13 @@
 #pragma once
-// Public header of the equilibrium folder. The restricted equilibrium solver (element potentials,
-// damped Newton), the standard Gibbs energies at temperature, and the sulfur conversion built on
-// it.
+// The restricted equilibrium solver (element potentials, damped Newton), the standard Gibbs
+// energies at temperature, the sulfur conversion built on it, and the furnace's adiabatic
+// temperature and air demand.
 
 #include <cstdint>
 #include <string_view>
 
 #include "equilibrium/equilibrium_state.hpp"
+#include "equilibrium/furnace.hpp"
 #include "model/catalogue.hpp"
 #include "model/data_bank.hpp"
 #include "model/one_based.hpp"

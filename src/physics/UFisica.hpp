@@ -1,11 +1,13 @@
 #pragma once
-// Public header of the physics folder. Hydrocarbon combustion and the sulfur dew point.
+// Public header of the physics folder. Hydrocarbon combustion, the sulfur dew point and
+// enthalpies.
 
 #include <cstdint>
 
 #include "model/catalogue.hpp"
 #include "model/trace_log.hpp"
 #include "numerics/UNumera.hpp"
+#include "physics/enthalpy.hpp"
 
 namespace tav {
 

@@ -1,6 +1,7 @@
 #include "run/case_file.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -234,6 +235,74 @@ std::string FormatCase(const Case& problem, std::string_view source) {
     }
   }
   return document.dump(2) + '\n';
+}
+
+const char* InletTemperatureProblem(double celsius) {
+  return celsius >= -73.15 && celsius <= 2226.85 ? nullptr
+                                                 : " must be from -73.15 to 2226.85 (200-2500 K)";
+}
+
+const char* HeatLossProblem(double percent) {
+  return percent >= 0.0 && percent < 100.0 ? nullptr : " must be at least 0 and below 100";
+}
+
+const char* OxidantFractionProblem(double fraction) {
+  return fraction >= 0.21 && fraction <= 1.0 ? nullptr
+                                             : " must be from 0.21 (air) to 1 (pure oxygen)";
+}
+
+const char* TargetRatioProblem(double ratio) {
+  return std::isfinite(ratio) && ratio > 0.0 ? nullptr : " must be above 0";
+}
+
+namespace {
+
+struct FurnaceKey {
+  std::string_view Key;
+  double FurnaceSettings::*Value;
+  const char* (*Problem)(double);
+};
+
+constexpr std::array<FurnaceKey, 4> kFurnaceKeys{{
+    {"inlet_temperature_C", &FurnaceSettings::InletTemperatureC, InletTemperatureProblem},
+    {"heat_loss_percent", &FurnaceSettings::HeatLossPercent, HeatLossProblem},
+    {"oxidant_o2_fraction", &FurnaceSettings::OxidantO2Fraction, OxidantFractionProblem},
+    {"target_ratio", &FurnaceSettings::TargetRatio, TargetRatioProblem},
+}};
+
+}  // namespace
+
+FurnaceSettings FurnaceSettingsOf(const Case& problem, std::string_view source) {
+  const CaseReader reader(source);
+  FurnaceSettings settings;
+  for (const auto& [key, text] : problem.Settings) {
+    for (const FurnaceKey& entry : kFurnaceKeys) {
+      if (key != entry.Key) continue;
+      Json value;
+      try {
+        value = Json::parse(text);
+      } catch (const Json::exception&) {
+        reader.Fail(Quote(key) + " is not a valid JSON value");
+      }
+      const double number = reader.Number(value, key);
+      if (const char* why = entry.Problem(number))
+        reader.Fail(Quote(key) + why + ", not " + value.dump());
+      settings.*entry.Value = number;
+    }
+  }
+  return settings;
+}
+
+void SetFurnaceSettings(Case& problem, const FurnaceSettings& settings) {
+  for (const FurnaceKey& entry : kFurnaceKeys) {
+    const std::string text = Json(settings.*entry.Value).dump();
+    auto found = std::find_if(problem.Settings.begin(), problem.Settings.end(),
+                              [&](const auto& setting) { return setting.first == entry.Key; });
+    if (found != problem.Settings.end())
+      found->second = text;
+    else
+      problem.Settings.emplace_back(std::string(entry.Key), text);
+  }
 }
 
 void WriteFileReplacing(const fs::path& path, std::string_view bytes) {

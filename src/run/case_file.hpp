@@ -66,6 +66,29 @@ Case ParseCase(std::string_view text, std::string_view source,
 // (naming `source`) for a case that ParseCase would refuse, so whatever is written reads back.
 std::string FormatCase(const Case& problem, std::string_view source = "case");
 
+// Settings of the furnace calculation a case may carry ("inlet_temperature_C",
+// "heat_loss_percent", "oxidant_o2_fraction", "target_ratio"); each left out takes its default.
+struct FurnaceSettings {
+  double InletTemperatureC = 25.0;
+  double HeatLossPercent = 0.0;
+  double OxidantO2Fraction = 0.21;
+  double TargetRatio = 2.0;
+};
+
+// Why a furnace setting is out of its range (the end of a message after the setting's name), or
+// null when it is in range.
+const char* InletTemperatureProblem(double celsius);
+const char* HeatLossProblem(double percent);
+const char* OxidantFractionProblem(double fraction);
+const char* TargetRatioProblem(double ratio);
+
+// The furnace settings of a case. BadInput naming `source` and the key for a value that is not a
+// finite number or is out of its range.
+FurnaceSettings FurnaceSettingsOf(const Case& problem, std::string_view source);
+
+// Puts the furnace settings into the case (replacing those it held, others kept in place).
+void SetFurnaceSettings(Case& problem, const FurnaceSettings& settings);
+
 // Writes FormatCase to `path` through a temporary file in the same folder, so that a failed write
 // leaves an existing file as it was. IoError naming the file when it cannot be written.
 void WriteCaseFile(const std::filesystem::path& path, const Case& problem);

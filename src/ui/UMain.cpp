@@ -27,6 +27,7 @@
 #include "ui/UForma.hpp"
 #include "ui/chart_window.hpp"
 #include "ui/file_dialogs.hpp"
+#include "ui/furnace_dialog.hpp"
 #include "ui/help_window.hpp"
 #include "ui/look.hpp"
 #include "ui/message_box.hpp"
@@ -207,6 +208,10 @@ void TForm1::BuildMenu() {
   GraficoConversion1 = item(MenuVer, "GraficoConversion1", "Gráfico de conversión…",
                             QKeySequence(Qt::Key_F2), &TForm1::GraficoConversion1Click);
 
+  MenuCalculos = menu("MenuCalculos", "Cá&lculos");
+  Horno1 = item(MenuCalculos, "Horno1", "Horno adiabático…", QKeySequence(Qt::CTRL | Qt::Key_H),
+                &TForm1::Horno1Click);
+
   MenuAyuda = menu("MenuAyuda", "A&yuda");
   Ayuda1 = item(MenuAyuda, "Ayuda1", "Contenido", QKeySequence(Qt::Key_F1), &TForm1::Ayuda1Click);
   MenuAyuda->addSeparator();
@@ -303,6 +308,14 @@ void TForm1::Ayuda1Click() {
   ShowHelp();
 }
 
+void TForm1::Horno1Click() {
+  if (!CheckFocusedField()) return;
+  if (furnace_ == nullptr) furnace_ = new TFurnaceDialog(problem_, bankPlaces_, Edit2, Edit1, this);
+  furnace_->show();
+  furnace_->raise();
+  furnace_->activateWindow();
+}
+
 void TForm1::BitBtn3Click() {
   if (!CheckFocusedField() || editor_ == nullptr) return;
   editor_->show();
@@ -386,6 +399,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   if (editor_ != nullptr) editor_->hide();
   if (help_ != nullptr) help_->hide();
   if (chart_ != nullptr) chart_->hide();
+  if (furnace_ != nullptr) furnace_->hide();
   event->accept();
   QCoreApplication::quit();
 }

@@ -28,6 +28,7 @@ class QPushButton;
 namespace tav {
 
 class TForm2;
+class TFurnaceDialog;
 class THelpWindow;
 class TChartWindow;
 struct ChartRun;
@@ -52,6 +53,7 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   TForm2* Editor() const { return editor_; }
   THelpWindow* HelpWindow() const { return help_; }     // null until help was first asked for
   TChartWindow* ChartWindow() const { return chart_; }  // null until the chart was first asked for
+  TFurnaceDialog* FurnaceDialog() const { return furnace_; }  // null until first opened
   // The case file open in the window (empty for a case never saved) and whether the case differs
   // from what was last opened or saved.
   const QString& CasePath() const { return casePath_; }
@@ -77,6 +79,7 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   void GuardarInforme1Click();
   void ExportarResultados1Click();
   void GraficoConversion1Click();
+  void Horno1Click();
   void AcercaDe1Click();
 
   // Opens the case file `path` (no dialog, no question about unsaved changes). A file that cannot
@@ -90,6 +93,7 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   QWidget* ClientArea;  // kClientWidth x kClientHeight, holding every control
   QMenu* MenuArchivo;
   QMenu* MenuVer;
+  QMenu* MenuCalculos;
   QMenu* MenuAyuda;
   QAction* AbrirCaso1;
   QAction* GuardarCaso1;
@@ -98,6 +102,7 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   QAction* ExportarResultados1;
   QAction* Salir1;
   QAction* GraficoConversion1;
+  QAction* Horno1;  // "Horno adiabático…" (Ctrl+H)
   QAction* Ayuda1;  // "Contenido": answers F1
   QAction* AcercaDe1;
 
@@ -164,6 +169,7 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   TForm2* editor_ = nullptr;
   THelpWindow* help_ = nullptr;
   TChartWindow* chart_ = nullptr;
+  TFurnaceDialog* furnace_ = nullptr;
   bool placed_ = false;
   QString casePath_;
   SavedCase saved_;

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "equilibrium/UEquil.hpp"
+#include "equilibrium/furnace.hpp"
 #include "model/data_bank.hpp"
 #include "model/safe_files.hpp"
 #include "model/text_encoding.hpp"
@@ -922,6 +923,135 @@ TEST_F(CliTest, SweepRefusesBadRangesWithStatus2) {
     EXPECT_EQ(o.out, "");
     ExpectOneErrorLine(o, c.mentions);
   }
+}
+
+// ---- The furnace ----
+
+// The JSON of `furnace` holds the core's result to the last bit.
+void ExpectFurnaceJson(const Json& d, const FurnaceResult& r, bool oxidant) {
+  EXPECT_EQ(d["status"], r.Status);
+  ASSERT_EQ(r.Status, 1) << r.Message;
+  EXPECT_EQ(d["adiabatic_temperature_K"].get<double>(), r.AdiabaticTemperatureK);
+  ASSERT_EQ(d["amounts"].size(), 14u);
+  for (int s = 1; s <= 14; ++s)
+    EXPECT_EQ(d["amounts"][std::string(SpeciesNames[s])].get<double>(), r.Gas[s]);
+  EXPECT_EQ(d["conversion"].get<double>(), r.Conversion);
+  EXPECT_EQ(d["h2s_so2_ratio"].get<double>(), r.H2SSO2Ratio);
+  EXPECT_EQ(d["feed_enthalpy_kJ"].get<double>(), r.FeedEnthalpyKJ);
+  EXPECT_EQ(d["heat_loss_kJ"].get<double>(), r.HeatLossKJ);
+  EXPECT_EQ(d["messages"], Json::array());
+  EXPECT_EQ(d.contains("oxidant_o2_added_mol"), oxidant);
+  if (oxidant) {
+    EXPECT_EQ(d["oxidant_o2_added_mol"].get<double>(), r.OxidantO2Mol);
+    EXPECT_EQ(d["oxidant_n2_added_mol"].get<double>(), r.OxidantN2Mol);
+    EXPECT_EQ(d["oxidant_per_mol_feed"].get<double>(), r.OxidantPerMolFeed);
+  }
+}
+
+TEST_F(CliTest, FurnacePrintsTheCoreResultExactly) {
+  DataBank bank;
+  LoadDataBank(bank, TAV_BANK_FILE);
+  NullSink viewer, messages;
+  EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
+  const Composition feed = DefaultFeed();
+  const auto furnace = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"furnace", "--bank", TAV_BANK_FILE, "--json"});
+    const Outcome o = Cli(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    return Json::parse(o.out);
+  };
+
+  FurnaceConditions conditions;
+  ExpectFurnaceJson(furnace({"--problem", Example("default.json")}),
+                    AdiabaticTemperature(solver, feed, conditions), false);
+  ExpectFurnaceJson(furnace({"--problem", Example("default.json"), "--air-for-ratio"}),
+                    AirForRatio(solver, feed, 2.0, 0.21, conditions), true);
+  ExpectFurnaceJson(
+      furnace({"--problem", Example("default.json"), "--oxidant-mol", "5", "--oxidant-o2", "0.5"}),
+      FurnaceWithOxidant(solver, feed, 5.0, 0.5, conditions), true);
+
+  // The problem file's settings, and the options over them.
+  WriteFile(dir_ / "problem.json", "{" + kDefaultFeed +
+                                       ", \"inlet_temperature_C\": 250, \"heat_loss_percent\": 5, "
+                                       "\"oxidant_o2_fraction\": 0.3, \"target_ratio\": 1.5}");
+  conditions.InletTemperatureK = 250 + 273.15;
+  conditions.HeatLossPercent = 5;
+  const Json fromFile = furnace({"--problem", "problem.json", "--air-for-ratio"});
+  ExpectFurnaceJson(fromFile, AirForRatio(solver, feed, 1.5, 0.3, conditions), true);
+  EXPECT_EQ(fromFile["inlet_temperature_K"].get<double>(), 250 + 273.15);
+  EXPECT_EQ(fromFile["target_ratio"].get<double>(), 1.5);
+  conditions.InletTemperatureK = 100 + 273.15;
+  conditions.HeatLossPercent = 0;
+  ExpectFurnaceJson(furnace({"--problem", "problem.json", "--inlet-c", "100", "--heat-loss-percent",
+                             "0", "--oxidant-o2", "0.21", "--air-for-ratio", "2"}),
+                    AirForRatio(solver, feed, 2.0, 0.21, conditions), true);
+  // The file's target is not used without --air-for-ratio: the feed is taken as it is.
+  ExpectFurnaceJson(
+      furnace({"--problem", "problem.json", "--inlet-c", "100", "--heat-loss-percent", "0"}),
+      AdiabaticTemperature(solver, feed, conditions), false);
+}
+
+TEST_F(CliTest, FurnaceWithoutAResultSaysWhyAndExitsWith0) {
+  const Outcome json = Cli({"furnace", "--problem", Example("default.json"), "--bank",
+                            TAV_BANK_FILE, "--air-for-ratio", "3", "--json"});
+  EXPECT_EQ(json.status, 0) << json.err;
+  const Json d = Json::parse(json.out);
+  EXPECT_EQ(d["status"], -1);
+  EXPECT_TRUE(d["adiabatic_temperature_K"].is_null());
+  EXPECT_EQ(
+      d["messages"],
+      Json::array({"Sin oxidante añadido la relación H2S/SO2 ya es 2.0390, menor que 3.0000."}));
+  const Outcome text = Cli({"furnace", "--problem", Example("default.json"), "--bank",
+                            TAV_BANK_FILE, "--air-for-ratio", "3"});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.out.rfind("status -1", 0), 0u) << text.out;
+}
+
+TEST_F(CliTest, FurnaceSettingsOutOfRangeExitWithStatus2) {
+  struct Case {
+    const char* problem;
+    std::vector<std::string> options;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {", \"inlet_temperature_C\": -100", {}, "\"inlet_temperature_C\" must be from -73.15"},
+      {", \"heat_loss_percent\": 100", {}, "\"heat_loss_percent\" must be at least 0"},
+      {", \"oxidant_o2_fraction\": 0.2", {}, "\"oxidant_o2_fraction\" must be from 0.21"},
+      {", \"target_ratio\": 0", {}, "\"target_ratio\" must be above 0"},
+      {", \"target_ratio\": \"2\"", {}, "\"target_ratio\" must be a number"},
+      {"", {"--inlet-c", "3000"}, "--inlet-c must be from -73.15"},
+      {"", {"--heat-loss-percent", "-1"}, "--heat-loss-percent must be at least 0"},
+      {"", {"--oxidant-o2", "1.5"}, "--oxidant-o2 must be from 0.21"},
+      {"", {"--air-for-ratio", "-2"}, "--air-for-ratio must be above 0"},
+      {"", {"--oxidant-mol", "-1"}, "--oxidant-mol must be a number of at least 0"},
+      {"", {"--air-for-ratio", "2", "--oxidant-mol", "1"}, "excludes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mentions);
+    WriteFile(dir_ / "problem.json", "{" + kDefaultFeed + c.problem + "}");
+    std::vector<std::string> args{"furnace", "--problem", "problem.json", "--bank", TAV_BANK_FILE};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Outcome o = Cli(args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    ExpectOneErrorLine(o, c.mentions);
+  }
+}
+
+// A data bank from before the enthalpy data runs the report as before; the furnace says why not.
+TEST_F(CliTest, ADataBankWithoutEnthalpiesRunsTheReportButNotTheFurnace) {
+  std::string bytes = ReadFile(TAV_BANK_FILE);
+  ASSERT_EQ(bytes.size(), 5392u);
+  std::fill(bytes.begin() + 288 * 8, bytes.begin() + 432 * 8, '\0');  // blocks 2 and 3
+  WriteFile(dir_ / "old.ban", bytes);
+  const Outcome report = Cli({"report", "--bank", "old.ban", "--workdir", "work", "--raw"});
+  EXPECT_EQ(report.status, 0) << report.err;
+  EXPECT_EQ(report.out, ReadFile(std::string(TAV_TEST_DATA_DIR) + "/default-report.txt"));
+  const Outcome furnace =
+      Cli({"furnace", "--problem", Example("default.json"), "--bank", "old.ban"});
+  EXPECT_EQ(furnace.status, 3);
+  ExpectOneErrorLine(furnace, "old.ban: the data bank holds no enthalpy data");
 }
 
 }  // namespace

@@ -38,7 +38,10 @@ class BankFolder : public ::testing::Test {
 };
 
 TEST(BuildDataBank, RebuildingGivesTheShippedFileByteForByte) {
-  const auto records = ReadNasaGlenn(std::string(TAV_SOURCE_DIR) + "/data/nasa-glenn-subset.inp");
+  auto records = ReadNasaGlenn(std::string(TAV_SOURCE_DIR) + "/data/nasa-glenn-subset.inp");
+  const auto hydrocarbons =
+      ReadNasaGlenn(std::string(TAV_SOURCE_DIR) + "/data/nasa-glenn-hydrocarbons.inp");
+  records.insert(records.end(), hydrocarbons.begin(), hydrocarbons.end());
   const std::string rebuilt = EncodeDataBank(BuildDataBank(records));
   ASSERT_EQ(rebuilt.size(), 5392u);
   const std::string shipped = ReadBytes(TAV_BANK_FILE);
@@ -86,7 +89,10 @@ TEST_F(BankFolder, LoaderReadsBackWhatTheToolWrites) {
 
 // What the tool builds from the coefficient records passes every check of the program's loader.
 TEST_F(BankFolder, TheBuiltBankPassesTheLoadersChecks) {
-  const auto records = ReadNasaGlenn(std::string(TAV_SOURCE_DIR) + "/data/nasa-glenn-subset.inp");
+  auto records = ReadNasaGlenn(std::string(TAV_SOURCE_DIR) + "/data/nasa-glenn-subset.inp");
+  const auto hydrocarbons =
+      ReadNasaGlenn(std::string(TAV_SOURCE_DIR) + "/data/nasa-glenn-hydrocarbons.inp");
+  records.insert(records.end(), hydrocarbons.begin(), hydrocarbons.end());
   const fs::path path = folder_ / "banco.ban";
   WriteBankFile(EncodeDataBank(BuildDataBank(records)), path);
   DataBank loaded{};
@@ -131,7 +137,10 @@ TEST(DumpDataBank, ShowsWhatTheShippedFileHolds) {
       // Row 24 in kJ/mol, as the program converts it.
       "  24 2500.00     32.4885   -179.2326   -106.6939   -327.2328   -396.0199   -229.7569"
       "    -26.0695      0.0000    471.8174    675.1418    238.0697",
-      "Block 2, records 288-407 (24 rows of 5): all 120 values zero",
+      "Block 2, records 288-407 (24 rows of 5): 120 of 120 values non-zero",
+      // The reference elements form at zero enthalpy; N2 gains 21.47 kJ/mol up to 1000 K.
+      "  13 N2      5.2932545E+0000 3.5799740E+0000-1.3090764E+0000 1.7007687E-0001 "
+      "6.9605506E-0002        0.0000      0.0000     21.4675     74.2895",
       "Block 6, records 556-603 (24 pairs): all 48 values zero",
       " Row El   H2S   SO2   H2O    CO   CO2   COS   CS2    S2    S6    S8   NH3    H2    N2    O2",
       "   1  H     2     0     2     0     0     0     0     0     0     0     3     2     0     0",
@@ -145,6 +154,21 @@ TEST(DumpDataBank, ShowsWhatTheShippedFileHolds) {
   EXPECT_TRUE(Contains(text, "   1  200.00  -6906.0869")) << text;
 }
 
+// A data bank made before the enthalpy fits holds zeros in blocks 2 and 3; the dump says so.
+TEST(DumpDataBank, SaysWhenTheBankHoldsNoEnthalpies) {
+  DataBank bank;
+  LoadDataBank(bank, TAV_BANK_FILE);
+  bank.Block2 = {};
+  bank.Block3 = {};
+  std::ostringstream out;
+  DumpDataBank(bank, out);
+  const std::string text = out.str();
+  EXPECT_TRUE(Contains(text, "Block 2, records 288-407 (24 rows of 5): all 120 values zero"))
+      << text;
+  EXPECT_TRUE(Contains(text, "Block 3, records 408-431 (24 values): all 24 values zero")) << text;
+  EXPECT_TRUE(Contains(text, "This data bank holds no enthalpy data")) << text;
+}
+
 // Another element order and odd values in the unused blocks show as they are.
 TEST(DumpDataBank, NamesRowsByTheirAtomsAndSummarisesOddBlocks) {
   DataBank bank;
@@ -152,6 +176,7 @@ TEST(DumpDataBank, NamesRowsByTheirAtomsAndSummarisesOddBlocks) {
   std::swap(bank.ElementMatrix[1], bank.ElementMatrix[3]);  // O first, H third
   bank.ElementMatrix[4][sp::H2] = 1;                        // now fits carbon and hydrogen
   bank.GibbsTable[2][3] = std::numeric_limits<double>::quiet_NaN();
+  bank.Block2 = {};  // as in a bank from before the enthalpy fits
   bank.Block2[1][1] = -2.5;
   bank.Block2[24][5] = 4.0;
   bank.Block5.Second[34] = std::numeric_limits<double>::infinity();

@@ -52,15 +52,18 @@ class MenuBarTest : public QObject {
   void menusHoldTheirItemsInOrder() {
     QVERIFY(Main().MainMenu1->isVisible());
     QVERIFY(!Main().MainMenu1->isNativeMenuBar());
-    QCOMPARE(Texts(Main().MainMenu1->actions()), QStringList({"&Archivo", "&Ver", "A&yuda"}));
+    QCOMPARE(Texts(Main().MainMenu1->actions()),
+             QStringList({"&Archivo", "&Ver", "Cá&lculos", "A&yuda"}));
     QCOMPARE(Texts(Main().MenuArchivo->actions()),
              QStringList({"Abrir caso…", "Guardar caso", "Guardar caso como…", "Guardar informe…",
                           "Exportar resultados (CSV)…", "Salir"}));
     QCOMPARE(Texts(Main().MenuVer->actions()), QStringList({"Gráfico de conversión…"}));
+    QCOMPARE(Texts(Main().MenuCalculos->actions()), QStringList({"Horno adiabático…"}));
     QCOMPARE(Texts(Main().MenuAyuda->actions()), QStringList({"Contenido", "Acerca de Tavirelo"}));
     QCOMPARE(Main().AbrirCaso1->shortcut(), QKeySequence("Ctrl+O"));
     QCOMPARE(Main().GuardarCaso1->shortcut(), QKeySequence("Ctrl+S"));
     QCOMPARE(Main().GraficoConversion1->shortcut(), QKeySequence("F2"));
+    QCOMPARE(Main().Horno1->shortcut(), QKeySequence("Ctrl+H"));
     QCOMPARE(Main().Ayuda1->shortcut(), QKeySequence("F1"));
     // Nothing to keep before a run.
     QVERIFY(!Main().GuardarInforme1->isEnabled());
@@ -122,7 +125,7 @@ class MenuBarTest : public QObject {
   void menuCommandsFirstCheckTheFocusedField_data() {
     QTest::addColumn<QString>("action");
     for (const char* name : {"AbrirCaso1", "GuardarCaso1", "GuardarCasoComo1", "GuardarInforme1",
-                             "ExportarResultados1", "GraficoConversion1", "Salir1"})
+                             "ExportarResultados1", "GraficoConversion1", "Horno1", "Salir1"})
       QTest::newRow(name) << QString(name);
   }
   void menuCommandsFirstCheckTheFocusedField() {
@@ -141,11 +144,12 @@ class MenuBarTest : public QObject {
     QCOMPARE(Main().Edit1->text(), QString(" < Vacío >"));
     QVERIFY(answerer.FileDialogs().isEmpty());
     QVERIFY(Main().ChartWindow() == nullptr);
+    QVERIFY(Main().FurnaceDialog() == nullptr);
     QVERIFY(Main().isVisible());
   }
 
-  // Alt+A stays the "&Ayuda" button's although "&Archivo" shares the letter; Alt+V, Alt+Y and
-  // F10 open their menus.
+  // Alt+A stays the "&Ayuda" button's although "&Archivo" shares the letter; Alt+V, Alt+L, Alt+Y
+  // and F10 open their menus.
   void buttonAcceleratorsWinOverMenuTitles() {
     QTest::keyClick(&Main(), Qt::Key_A, Qt::AltModifier);
     QTRY_VERIFY(Main().HelpWindow() != nullptr && Main().HelpWindow()->isVisible());
@@ -153,6 +157,7 @@ class MenuBarTest : public QObject {
     QVERIFY(Activate(Main()));
     const QList<std::pair<QKeyCombination, QMenu*>> keys{
         {Qt::ALT | Qt::Key_V, Main().MenuVer},
+        {Qt::ALT | Qt::Key_L, Main().MenuCalculos},
         {Qt::ALT | Qt::Key_Y, Main().MenuAyuda},
         {QKeyCombination(Qt::Key_F10), Main().MenuArchivo}};
     for (const auto& [key, menu] : keys) {

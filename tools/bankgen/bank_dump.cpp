@@ -7,7 +7,9 @@
 
 #include "bankgen/bankgen.hpp"
 #include "model/catalogue.hpp"
+#include "model/errors.hpp"
 #include "model/text_format.hpp"
+#include "physics/UFisica.hpp"
 
 namespace tav::bankgen {
 namespace {
@@ -78,6 +80,41 @@ std::string ElementOfRow(const DataBank& bank, int e) {
   return fits.size() == 1 ? fits.front() : "?";
 }
 
+// Blocks 2 and 3 by species, with the enthalpy the program makes of them at two temperatures.
+void PrintEnthalpies(const DataBank& bank, std::ostream& out) {
+  bool any = false;
+  for (int s = 1; s <= kSpeciesCount; ++s) any = any || HasEnthalpyData(bank, s);
+  if (!any) {
+    out << "This data bank holds no enthalpy data: the energy balance (adiabatic temperature, "
+           "air demand) cannot run with it.\n";
+    return;
+  }
+  out << "Cp = A + B t + C t^2 + D t^3 + E / t^2 in cal/(mol K), t = T/1000 (block 2); enthalpy of "
+         "formation at 298.15 K (block 3); H = Hf + integral of Cp from 298.15 K, in kJ/mol:\n";
+  out << " Row Species" << PadLeft("A", 16) << PadLeft("B", 16) << PadLeft("C", 16)
+      << PadLeft("D", 16) << PadLeft("E", 16) << PadLeft("Hf cal/mol", 14)
+      << PadLeft("H(298.15)", 12) << PadLeft("H(1000)", 12) << PadLeft("H(2500)", 12) << '\n';
+  for (int s = 1; s <= kSpeciesCount; ++s) {
+    std::string name(SpeciesNames[s]);
+    name.resize(7, ' ');
+    out << PadLeft(std::to_string(s), 4) << ' ' << name;
+    for (int v = 1; v <= 5; ++v) out << FormatScientific(bank.Block2[s][v], 16);
+    out << FormatFixed(bank.Block3[s], 14, 4);
+    if (!HasEnthalpyData(bank, s)) {
+      out << "   (no heat capacity)\n";
+      continue;
+    }
+    for (double t : {298.15, 1000.0, 2500.0}) {
+      try {
+        out << FormatFixed(SpeciesEnthalpy(bank, s, t), 12, 4);
+      } catch (const NumericFailure&) {
+        out << PadLeft("not finite", 12);
+      }
+    }
+    out << '\n';
+  }
+}
+
 }  // namespace
 
 void DumpDataBank(const DataBank& bank, std::ostream& out) {
@@ -95,10 +132,11 @@ void DumpDataBank(const DataBank& bank, std::ostream& out) {
     for (int v = 1; v <= 5; ++v) block2.push_back(bank.Block2[r][v]);
     block3.push_back(bank.Block3[r]);
   }
-  out << "\nBlocks 2 to 6 are read and used by no calculation; the data bank made by this tool "
-         "holds zeros there.\n";
+  out << "\nBlocks 2 and 3 hold the enthalpies of the energy balance; blocks 4 to 6 are read and "
+         "used by no calculation, and the data bank made by this tool holds zeros there.\n";
   out << "Block 2, records 288-407 (24 rows of 5): " << Summarise(block2) << '\n';
   out << "Block 3, records 408-431 (24 values): " << Summarise(block3) << '\n';
+  PrintEnthalpies(bank, out);
   out << "Block 4, records 432-487 (28 pairs): " << Summarise(PairValues(bank.Block4, 28)) << '\n';
   out << "Block 5, records 488-555 (34 pairs): " << Summarise(PairValues(bank.Block5, 34)) << '\n';
   out << "Block 6, records 556-603 (24 pairs): " << Summarise(PairValues(bank.Block6, 24)) << '\n';

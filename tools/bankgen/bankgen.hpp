@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/catalogue.hpp"
 #include "model/data_bank.hpp"
 
 namespace tav::bankgen {
@@ -123,7 +124,38 @@ Matrix1<int32_t, kBankElements, kBankElementSpecies> ElementCounts(
 // last place off.
 double StoredCalories(double kilojoules);
 
-// The whole data bank made from the records. Blocks 2 to 6 hold nothing: every value is zero.
+// ---- Enthalpies ---------------------------------------------------------------------------------
+
+// The record each of the 24 species is made from (the hydrocarbons carry their isomer in the name).
+extern const Array1<std::string_view, kSpeciesCount> kRecordNames;
+
+// H of the record's substance, J/mol, on the records' scale: at 298.15 K it is the enthalpy of
+// formation from the reference elements.
+long double NasaEnthalpy(const NasaRecord& record, long double temperatureK);
+
+// Range and sampling of the enthalpy fit.
+inline constexpr double kFitLowK = 298.15;
+inline constexpr double kFitHighK = 2500.0;
+inline constexpr int kFitSamples = 552;  // one every 4 K, both ends included
+
+// Block 2 and block 3 entries of one species, and how well the program's enthalpy made from them
+// follows the record.
+struct EnthalpyFit {
+  std::array<double, 5> Coefficients{};  // A..E, cal/(mol K), as block 2 stores them
+  double FormationCalories = 0.0;        // block 3: enthalpy of formation at 298.15 K, cal/mol
+  double WorstErrorKJ = 0.0;             // largest |program - record| over the range, kJ/mol
+  double WorstAtK = 0.0;
+};
+
+// Fits A..E of Cp = A + B t + C t^2 + D t^3 + E / t^2 (t = T/1000) to the record's H(T) - H(298.15)
+// over 298.15-2500 K, minimising the largest enthalpy error rather than the Cp error: the energy
+// balance is what needs the accuracy.
+EnthalpyFit FitEnthalpy(const NasaRecord& record);
+// The fits of the 24 species, by species index.
+Array1<EnthalpyFit, kSpeciesCount> FitEnthalpies(const std::vector<NasaRecord>& records);
+
+// The whole data bank made from the records: Gibbs energies, enthalpy fits (blocks 2 and 3) and
+// atom counts. Blocks 4 to 6 hold nothing: every value is zero.
 DataBank BuildDataBank(const std::vector<NasaRecord>& records);
 
 // ---- The file ----------------------------------------------------------------------------------

@@ -145,9 +145,15 @@ DataBank BuildDataBank(const std::vector<NasaRecord>& records) {
       bank.GibbsTable[r][s + 1] = StoredCalories(kilojoules[row][s]);
     }
   }
+  const auto fits = FitEnthalpies(records);
+  for (int s = 1; s <= kSpeciesCount; ++s) {
+    for (int v = 1; v <= 5; ++v)
+      bank.Block2[s][v] = fits[s].Coefficients[static_cast<std::size_t>(v - 1)];
+    bank.Block3[s] = fits[s].FormationCalories;
+  }
   bank.ElementMatrix = ElementCounts(records);
   bank.GasConstant = kGasConstant;
-  return bank;  // blocks 2 to 6 stay zero: no calculation reads them
+  return bank;  // blocks 4 to 6 stay zero: no calculation reads them
 }
 
 }  // namespace tav::bankgen

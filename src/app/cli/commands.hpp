@@ -47,7 +47,25 @@ struct SweepRequest {
   std::filesystem::path InstalledBank;
 };
 
+// The furnace calculation: the adiabatic temperature of the feed as it is, with a given amount of
+// oxidant added, or with the oxidant that gives an H2S/SO2 ratio. Unset values come from the
+// problem file (or its defaults).
+struct FurnaceRequest {
+  std::filesystem::path ProblemFile;
+  std::optional<double> InletC;
+  std::optional<double> HeatLossPercent;
+  std::optional<double> OxidantO2Fraction;
+  bool AirForRatio = false;
+  std::optional<double> TargetRatio;   // with AirForRatio: the problem's when absent
+  std::optional<double> OxidantO2Mol;  // O2 added with the oxidant (not with AirForRatio)
+  std::optional<std::filesystem::path> BankFile;
+  bool Json = false;
+  std::filesystem::path ProgramDir;
+  std::filesystem::path InstalledBank;
+};
+
 void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err);
+void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& err);
 void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err);
 void RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err);
 

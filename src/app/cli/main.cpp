@@ -1,4 +1,5 @@
-// tavirelo-cli: the calculation run, single equilibrium solves and sweeps from scripts.
+// tavirelo-cli: the calculation run, single equilibrium solves, sweeps and the furnace's
+// adiabatic temperature and air demand, from scripts.
 //
 // Exit status: 0 the calculation ran (solver statuses are in the output); 2 bad usage or a bad
 // problem file; 3 no readable or sound data bank, a working folder another run holds, or another
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
 
   CLI::App app{
       "Tavirelo from the command line: the calculation run of a Claus furnace problem, single "
-      "restricted equilibrium solves and sweeps over temperature and pressure."};
+      "restricted equilibrium solves, sweeps over temperature and pressure, and the furnace's "
+      "adiabatic temperature and air demand."};
   app.footer(
       "Exit status: 0 the calculation ran (solver statuses are in the output), 2 bad usage or a "
       "bad problem file, 3 no readable or sound data bank, a working folder in use by another "
@@ -132,6 +134,35 @@ int main(int argc, char** argv) {
   bool sweepCsv = false;
   auto* csvFlag = sweepCommand->add_flag("--csv", sweepCsv, "CSV with a header line (the default)");
   sweepCommand->add_flag("--json", sweep.Json, "An array of JSON objects")->excludes(csvFlag);
+  FurnaceRequest furnace;
+  furnace.ProgramDir = report.ProgramDir;
+  furnace.InstalledBank = TAV_INSTALLED_BANK;
+  auto* furnaceCommand = app.add_subcommand(
+      "furnace",
+      "Adiabatic temperature of the problem's feed, and the oxidant for an H2S/SO2 ratio.");
+  furnaceCommand->add_option("--problem", furnace.ProblemFile, "Problem file (JSON)")->required();
+  furnaceCommand->add_option("--inlet-c", furnace.InletC,
+                             "Temperature of the feed and oxidant in C; the problem's "
+                             "inlet_temperature_C (25) when left out");
+  furnaceCommand->add_option("--heat-loss-percent", furnace.HeatLossPercent,
+                             "Heat lost, percent of the heat released; the problem's (0)");
+  furnaceCommand->add_option("--oxidant-o2", furnace.OxidantO2Fraction,
+                             "O2 mole fraction of the oxidant, 0.21 (air, with 3.76 N2) to 1; the "
+                             "problem's oxidant_o2_fraction (0.21)");
+  auto* ratioOption =
+      furnaceCommand
+          ->add_option("--air-for-ratio", furnace.TargetRatio,
+                       "Add the oxidant that makes the gas's H2S/SO2 ratio this value; without "
+                       "a value the problem's target_ratio (2)")
+          ->expected(0, 1);
+  furnaceCommand
+      ->add_option("--oxidant-mol", furnace.OxidantO2Mol,
+                   "Add this many moles of O2 with the oxidant and give the ratio it makes")
+      ->excludes(ratioOption);
+  furnaceCommand->add_option("--bank", furnace.BankFile,
+                             "Data bank; else banco.ban in the current directory, beside the "
+                             "program, then the installed one");
+  furnaceCommand->add_flag("--json", furnace.Json, "The result as JSON");
 
   try {
     app.parse(argc, argv);
@@ -144,6 +175,9 @@ int main(int argc, char** argv) {
     if (*reportCommand) {
       report.Format = raw ? ReportFormat::Raw : json ? ReportFormat::Json : ReportFormat::Text;
       RunReport(report, std::cout, std::cerr);
+    } else if (*furnaceCommand) {
+      furnace.AirForRatio = ratioOption->count() > 0;
+      RunFurnace(furnace, std::cout, std::cerr);
     } else if (*solveCommand) {
       RunSolve(solve, std::cout, std::cerr);
     } else {

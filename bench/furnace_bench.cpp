@@ -1,0 +1,57 @@
+// Cost of the furnace calculations on the default feed: one adiabatic temperature (aim: under
+// 5 ms) and one air demand for the 2:1 ratio (aim: under 50 ms).
+
+#include <benchmark/benchmark.h>
+
+#include "equilibrium/UEquil.hpp"
+#include "equilibrium/furnace.hpp"
+#include "model/problem_state.hpp"
+#include "model/trace_log.hpp"
+
+namespace {
+
+using namespace tav;
+
+const DataBank& Bank() {
+  static const DataBank bank = [] {
+    DataBank b{};
+    LoadDataBank(b, TAV_BANK_FILE);
+    return b;
+  }();
+  return bank;
+}
+
+void BM_AdiabaticTemperature(benchmark::State& state) {
+  NullSink viewer, messages;
+  EquilibriumSolver solver(Bank(), TraceFiles{viewer, messages});
+  const Composition feed = DefaultFeed();
+  const FurnaceConditions conditions;
+  int32_t solves = 0;
+  for (auto _ : state) {
+    const FurnaceResult r = AdiabaticTemperature(solver, feed, conditions);
+    if (r.Status != 1) state.SkipWithError("no adiabatic temperature");
+    solves = r.SolveCount;
+    benchmark::DoNotOptimize(r.AdiabaticTemperatureK);
+  }
+  state.counters["solves"] = solves;
+}
+BENCHMARK(BM_AdiabaticTemperature)->Unit(benchmark::kMillisecond);
+
+void BM_AirForRatio(benchmark::State& state) {
+  NullSink viewer, messages;
+  EquilibriumSolver solver(Bank(), TraceFiles{viewer, messages});
+  const Composition feed = DefaultFeed();
+  const FurnaceConditions conditions;
+  int32_t solves = 0;
+  for (auto _ : state) {
+    const FurnaceResult r =
+        AirForRatio(solver, feed, kDefaultTargetRatio, kAirOxygenFraction, conditions);
+    if (r.Status != 1) state.SkipWithError("no air demand");
+    solves = r.SolveCount;
+    benchmark::DoNotOptimize(r.OxidantO2Mol);
+  }
+  state.counters["solves"] = solves;
+}
+BENCHMARK(BM_AirForRatio)->Unit(benchmark::kMillisecond);
+
+}  // namespace

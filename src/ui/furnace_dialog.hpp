@@ -1,0 +1,57 @@
+#pragma once
+// "Horno adiabático": the furnace's own temperature and air. From the problem's feed, the inlet
+// temperature, the heat loss and the oxidant, it finds the adiabatic temperature and, when asked,
+// the oxidant for an H2S/SO2 ratio; "Usar esta temperatura" puts the temperature found into the
+// main window's temperature field.
+
+#include <QDialog>
+
+#include "equilibrium/furnace.hpp"
+#include "model/data_bank.hpp"
+#include "model/problem_state.hpp"
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tav {
+
+class TFurnaceDialog final : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `pressureField` and `temperatureField` are the main window's fields (atm, °C); the data bank
+  // is looked for where the main window's run looks for it.
+  TFurnaceDialog(ProblemState& problem, const DataBankPlaces& bankPlaces, QLineEdit* pressureField,
+                 QLineEdit* temperatureField, QWidget* parent);
+
+  // Handlers.
+  void CalculateClick();
+  void UseTemperatureClick();
+
+  QLineEdit* InletEdit;        // °C
+  QLineEdit* HeatLossEdit;     // percent of the heat released
+  QLineEdit* OxygenEdit;       // O2 mole fraction of the oxidant
+  QLineEdit* RatioEdit;        // H2S/SO2 to reach
+  QCheckBox* AddOxidantCheck;  // add the oxidant for the ratio, or take the feed as it is
+  QPushButton* CalculateButton;
+  QPushButton* UseTemperatureButton;
+  QPushButton* CloseButton;
+  QPlainTextEdit* ResultsPane;
+
+  // The last result; Status 1 when "Usar esta temperatura" has a temperature to give.
+  const FurnaceResult& LastResult() const { return result_; }
+
+ private:
+  double ReadField(QLineEdit& field, const char* what) const;
+  void ShowResult();
+
+  ProblemState& problem_;
+  const DataBankPlaces& bankPlaces_;
+  QLineEdit* pressureField_;
+  QLineEdit* temperatureField_;
+  FurnaceResult result_;
+};
+
+}  // namespace tav
