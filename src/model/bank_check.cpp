@@ -11,8 +11,8 @@
 namespace tav {
 namespace {
 
-constexpr int kRows = 24, kColumns = 12, kElements = 5, kSpecies = 14;
-constexpr int kElementFirstRecord = 604;
+constexpr int kRows = BankBlock(1).Rows, kColumns = BankBlock(1).Columns;
+constexpr int kElements = BankBlock(7).Rows, kSpecies = BankBlock(7).Columns;
 
 // Atoms of hydrogen, sulfur, oxygen, carbon and nitrogen in species 1..14, from their formulas.
 struct Formula {
@@ -41,11 +41,12 @@ constexpr std::array<const char*, kElements> kEnglishNames{"hydrogen", "sulfur",
 constexpr std::array<const char*, kElements> kSpanishNames{"hidrógeno", "azufre", "oxígeno",
                                                            "carbono", "nitrógeno"};
 
+// Column 0 of GibbsTable, the temperature, is the first value of its row.
 int GibbsRecord(int row, int column) {
-  return (row - 1) * kColumns + column;
+  return BankBlock(1).Record(row, column + 1);
 }
 int ElementRecord(int e, int s) {
-  return kElementFirstRecord + (e - 1) * kSpecies + (s - 1);
+  return BankBlock(7).Record(e, s);
 }
 
 std::string AtomText(int count, int element, const char* const* names) {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include "model/data_bank.hpp"
@@ -24,33 +25,30 @@ namespace {
 constexpr int kRecordBytes = 8;
 constexpr std::size_t kBankBytes = static_cast<std::size_t>(kDataBankRecords) * kRecordBytes;
 
-// First record of each block, and the number of rows or pairs it holds.
-constexpr int kBlock2First = 288, kBlock3First = 408;
-constexpr int kBlock4First = 432, kBlock5First = 488, kBlock6First = 556;
-constexpr int kBlock4Pairs = 28, kBlock5Pairs = 34, kBlock6Pairs = 24;
-constexpr int kBlock7First = 604;
-constexpr int kGibbsRows = 24, kGibbsColumns = 12, kBlock2Columns = 5;
-constexpr int kElements = 5, kElementSpecies = 14;
-
 // Names the table entry a record fills, so that an error says where in the file it stands.
 std::string EntryAt(int record) {
+  int number = 1;
+  while (number < 7 && record > BankBlock(number).LastRecord()) ++number;
+  const DataBankBlock& block = BankBlock(number);
+  const int row = (record - block.FirstRecord) / block.Columns + 1;
+  const int column = (record - block.FirstRecord) % block.Columns + 1;
   std::ostringstream text;
-  if (record < kBlock2First) {
-    text << "GibbsTable[" << record / kGibbsColumns + 1 << "][" << record % kGibbsColumns << "]";
-  } else if (record < kBlock3First) {
-    const int i = record - kBlock2First;
-    text << "block 2 row " << i / kBlock2Columns + 1 << " value " << i % kBlock2Columns + 1;
-  } else if (record < kBlock4First) {
-    text << "block 3 value " << record - kBlock3First + 1;
-  } else if (record < kBlock7First) {
-    const int block = record < kBlock5First ? 4 : record < kBlock6First ? 5 : 6;
-    const int first = block == 4 ? kBlock4First : block == 5 ? kBlock5First : kBlock6First;
-    const int i = record - first;
-    text << "block " << block << " pair " << i / 2 + 1 << (i % 2 == 0 ? " first" : " second")
-         << " value";
-  } else {
-    const int i = record - kBlock7First;
-    text << "ElementMatrix[" << i / kElementSpecies + 1 << "][" << i % kElementSpecies + 1 << "]";
+  switch (number) {
+    case 1:
+      text << "GibbsTable[" << row << "][" << column - 1 << "]";
+      break;
+    case 2:
+      text << "block 2 row " << row << " value " << column;
+      break;
+    case 3:
+      text << "block 3 value " << row;
+      break;
+    case 7:
+      text << "ElementMatrix[" << row << "][" << column << "]";
+      break;
+    default:
+      text << "block " << number << " pair " << row << (column == 1 ? " first" : " second")
+           << " value";
   }
   return text.str();
 }
@@ -132,33 +130,12 @@ namespace {
 DataBank Decode(const std::array<unsigned char, kBankBytes>& bytes, const DataBank& bank,
                 const std::filesystem::path& path) {
   DataBank loaded = bank;
-  for (int r = 1; r <= kGibbsRows; ++r) {
-    for (int c = 0; c < kGibbsColumns; ++c) {
-      loaded.GibbsTable[r][static_cast<std::size_t>(c)] =
-          RecordAt(bytes, (r - 1) * kGibbsColumns + c);
-    }
-  }
-  for (int r = 1; r <= kGibbsRows; ++r) {
-    for (int v = 1; v <= kBlock2Columns; ++v) {
-      loaded.Block2[r][v] = RecordAt(bytes, kBlock2First + (r - 1) * kBlock2Columns + (v - 1));
-    }
-    loaded.Block3[r] = RecordAt(bytes, kBlock3First + (r - 1));
-  }
-  const auto readPairs = [&](PairTable& table, int first, int pairs) {
-    for (int k = 1; k <= pairs; ++k) {
-      table.First[k] = RecordAt(bytes, first + 2 * (k - 1));
-      table.Second[k] = RecordAt(bytes, first + 2 * (k - 1) + 1);
-    }
-  };
-  readPairs(loaded.Block4, kBlock4First, kBlock4Pairs);
-  readPairs(loaded.Block5, kBlock5First, kBlock5Pairs);
-  readPairs(loaded.Block6, kBlock6First, kBlock6Pairs);
-  for (int e = 1; e <= kElements; ++e) {
-    for (int s = 1; s <= kElementSpecies; ++s) {
-      const int record = kBlock7First + (e - 1) * kElementSpecies + (s - 1);
-      loaded.ElementMatrix[e][s] = RoundAtomCount(RecordAt(bytes, record), path, record);
-    }
-  }
+  ForEachRecord(loaded, [&](int record, auto& entry) {
+    if constexpr (std::is_same_v<std::remove_reference_t<decltype(entry)>, int32_t>)
+      entry = RoundAtomCount(RecordAt(bytes, record), path, record);
+    else
+      entry = RecordAt(bytes, record);
+  });
   loaded.GasConstant = kGasConstant;
   return loaded;
 }

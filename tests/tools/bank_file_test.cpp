@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -98,6 +100,50 @@ TEST_F(BankFolder, TheBuiltBankPassesTheLoadersChecks) {
   DataBank loaded{};
   EXPECT_NO_THROW(LoadDataBank(loaded, path));
   EXPECT_FALSE(FindBankFault(loaded).has_value());
+}
+
+// Each record of a file holds its own number: the loader puts it where the file's layout says
+// (positions written out by hand here), and the writer gives the same bytes back.
+TEST_F(BankFolder, EveryRecordLandsWhereTheLayoutPutsIt) {
+  std::string bytes;
+  for (int record = 0; record < kDataBankRecords; ++record) {
+    auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(record));
+    for (int b = 0; b < 8; ++b, bits >>= 8) bytes.push_back(static_cast<char>(bits & 0xFFu));
+  }
+  const fs::path path = folder_ / "numbered.ban";
+  WriteBankFile(bytes, path);
+  DataBank bank{};
+  ReadDataBank(bank, path);
+  struct Place {
+    double held;
+    int record;
+  };
+  const Place places[] = {
+      {bank.GibbsTable[1][0], 0},
+      {bank.GibbsTable[1][11], 11},
+      {bank.GibbsTable[2][0], 12},
+      {bank.GibbsTable[24][11], 287},
+      {bank.Block2[1][1], 288},
+      {bank.Block2[1][5], 292},
+      {bank.Block2[24][5], 407},
+      {bank.Block3[1], 408},
+      {bank.Block3[24], 431},
+      {bank.Block4.First[1], 432},
+      {bank.Block4.Second[1], 433},
+      {bank.Block4.Second[28], 487},
+      {bank.Block5.First[1], 488},
+      {bank.Block5.Second[34], 555},
+      {bank.Block6.First[1], 556},
+      {bank.Block6.Second[24], 603},
+      {bank.Block4.First[29], 0},
+      {bank.Block6.Second[50], 0},
+      {double(bank.ElementMatrix[1][1]), 604},
+      {double(bank.ElementMatrix[1][14]), 617},
+      {double(bank.ElementMatrix[2][1]), 618},
+      {double(bank.ElementMatrix[5][14]), 673},
+  };
+  for (const Place& place : places) EXPECT_EQ(place.held, place.record);
+  EXPECT_EQ(EncodeDataBank(bank), bytes);
 }
 
 TEST_F(BankFolder, WritingReplacesTheFileWholeOrNotAtAll) {

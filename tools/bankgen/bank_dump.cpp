@@ -34,6 +34,13 @@ void PrintEnergies(const DataBank& bank, std::ostream& out, bool kilojoules) {
   }
 }
 
+// "Block N, records first-last", from the file's layout.
+std::string BlockTitle(int number) {
+  const DataBankBlock& block = BankBlock(number);
+  return "Block " + std::to_string(number) + ", records " + std::to_string(block.FirstRecord) +
+         "-" + std::to_string(block.LastRecord());
+}
+
 // How many values of a block are zero, non-zero and not finite.
 std::string Summarise(const std::vector<double>& values) {
   int nonZero = 0, notFinite = 0;
@@ -121,7 +128,7 @@ void DumpDataBank(const DataBank& bank, std::ostream& out) {
   out << "Gas constant set by the loader (not read from the file): "
       << FormatFixed(bank.GasConstant, 0, 9) << " kJ/(mol K)\n\n";
 
-  out << "Block 1, records 0-287: Gibbs energies of species 1..11 at 24 temperatures\n";
+  out << BlockTitle(1) << ": Gibbs energies of species 1..11 at 24 temperatures\n";
   out << "Energies in cal/mol, as stored:\n";
   PrintEnergies(bank, out, false);
   out << "Energies in kJ/mol (cal/mol x 0.004187, as the program converts them):\n";
@@ -134,14 +141,19 @@ void DumpDataBank(const DataBank& bank, std::ostream& out) {
   }
   out << "\nBlocks 2 and 3 hold the enthalpies of the energy balance; blocks 4 to 6 are read and "
          "used by no calculation, and the data bank made by this tool holds zeros there.\n";
-  out << "Block 2, records 288-407 (24 rows of 5): " << Summarise(block2) << '\n';
-  out << "Block 3, records 408-431 (24 values): " << Summarise(block3) << '\n';
+  out << BlockTitle(2) << " (24 rows of 5): " << Summarise(block2) << '\n';
+  out << BlockTitle(3) << " (24 values): " << Summarise(block3) << '\n';
   PrintEnthalpies(bank, out);
-  out << "Block 4, records 432-487 (28 pairs): " << Summarise(PairValues(bank.Block4, 28)) << '\n';
-  out << "Block 5, records 488-555 (34 pairs): " << Summarise(PairValues(bank.Block5, 34)) << '\n';
-  out << "Block 6, records 556-603 (24 pairs): " << Summarise(PairValues(bank.Block6, 24)) << '\n';
+  const auto pairs = [&](int number, const PairTable& table) {
+    const int count = BankBlock(number).Rows;
+    out << BlockTitle(number) << " (" << count << " pairs): " << Summarise(PairValues(table, count))
+        << '\n';
+  };
+  pairs(4, bank.Block4);
+  pairs(5, bank.Block5);
+  pairs(6, bank.Block6);
 
-  out << "\nBlock 7, records 604-673: atoms of each element in species 1..14 (ElementMatrix)\n";
+  out << '\n' << BlockTitle(7) << ": atoms of each element in species 1..14 (ElementMatrix)\n";
   out << " Row El";
   for (int s = 1; s <= kBankElementSpecies; ++s) out << PadLeft(SpeciesNames[s], 6);
   out << '\n';

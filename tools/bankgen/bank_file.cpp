@@ -21,13 +21,6 @@ void Append(std::string& bytes, double value) {
   }
 }
 
-void AppendPairs(std::string& bytes, const PairTable& table, int pairs) {
-  for (int k = 1; k <= pairs; ++k) {
-    Append(bytes, table.First[k]);
-    Append(bytes, table.Second[k]);
-  }
-}
-
 std::string Cause() {
   return errno != 0 ? std::strerror(errno) : "unknown cause";
 }
@@ -37,19 +30,9 @@ std::string Cause() {
 std::string EncodeDataBank(const DataBank& bank) {
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(kDataBankRecords) * 8);
-  for (int r = 1; r <= 24; ++r) {
-    for (double value : bank.GibbsTable[r]) Append(bytes, value);
-  }
-  for (int r = 1; r <= 24; ++r) {
-    for (int v = 1; v <= 5; ++v) Append(bytes, bank.Block2[r][v]);
-  }
-  for (double value : bank.Block3) Append(bytes, value);
-  AppendPairs(bytes, bank.Block4, 28);
-  AppendPairs(bytes, bank.Block5, 34);
-  AppendPairs(bytes, bank.Block6, 24);
-  for (int e = 1; e <= 5; ++e) {
-    for (int s = 1; s <= 14; ++s) Append(bytes, static_cast<double>(bank.ElementMatrix[e][s]));
-  }
+  // Record order is the order of the walk: each value is appended at its record.
+  ForEachRecord(
+      bank, [&](int /*record*/, const auto& entry) { Append(bytes, static_cast<double>(entry)); });
   return bytes;
 }
 

@@ -66,10 +66,10 @@ long double GibbsEnergyAtm(const NasaRecord& record, long double temperatureK);
 
 // ---- The data bank's contents ------------------------------------------------------------------
 
-inline constexpr int kBankRows = 24;
-inline constexpr int kBankSpecies = 11;  // species 1..11 have a column in the table
-inline constexpr int kBankElements = 5;
-inline constexpr int kBankElementSpecies = 14;
+inline constexpr int kBankRows = BankBlock(1).Rows;
+inline constexpr int kBankSpecies = BankBlock(1).Columns - 1;  // species 1..11 have a column
+inline constexpr int kBankElements = BankBlock(7).Rows;
+inline constexpr int kBankElementSpecies = BankBlock(7).Columns;
 
 // Element of each row of ElementMatrix.
 //
