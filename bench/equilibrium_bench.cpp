@@ -11,6 +11,7 @@
 
 #include "equilibrium/UEquil.hpp"
 #include "model/problem_state.hpp"
+#include "shipped_bank.hpp"
 
 namespace {
 
@@ -47,12 +48,7 @@ namespace {
 using namespace tav;
 
 const DataBank& Bank() {
-  static const DataBank bank = [] {
-    DataBank b{};
-    LoadDataBank(b, TAV_BANK_FILE);
-    return b;
-  }();
-  return bank;
+  return bench::ShippedBank();
 }
 
 struct Case {

@@ -7,18 +7,14 @@
 #include "equilibrium/furnace.hpp"
 #include "model/problem_state.hpp"
 #include "model/trace_log.hpp"
+#include "shipped_bank.hpp"
 
 namespace {
 
 using namespace tav;
 
 const DataBank& Bank() {
-  static const DataBank bank = [] {
-    DataBank b{};
-    LoadDataBank(b, TAV_BANK_FILE);
-    return b;
-  }();
-  return bank;
+  return bench::ShippedBank();
 }
 
 void BM_AdiabaticTemperature(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "equilibrium/UEquil.hpp"
+#include "shipped_bank.hpp"
 
 namespace {
 
@@ -42,12 +43,7 @@ namespace {
 using namespace tav;
 
 const DataBank& Bank() {
-  static const DataBank bank = [] {
-    DataBank b{};
-    LoadDataBank(b, TAV_BANK_FILE);
-    return b;
-  }();
-  return bank;
+  return bench::ShippedBank();
 }
 
 struct FeedCase {
