@@ -93,19 +93,16 @@ void BM_Solve(benchmark::State& st) {
   LineSink& messages = files ? static_cast<LineSink&>(*messageFile) : nullMessages;
   EquilibriumSolver solver(Bank(), {viewer, messages});
   const Composition feed = DefaultFeed();
-  Composition result{};
-  int32_t status = 0;
-  double gibbs = 0.0;
+  SolveResult result;
   long long allocations = 0;
   for (auto _ : st) {
     const long long before = gAllocations.load(std::memory_order_relaxed);
-    solver.SolveRestrictedEquilibrium(feed, result, c.Restrictions, c.TemperatureK, 1.0, status,
-                                      gibbs);
+    result = solver.SolveRestrictedEquilibrium(feed, c.Restrictions, c.TemperatureK, 1.0);
     allocations += gAllocations.load(std::memory_order_relaxed) - before;
     benchmark::DoNotOptimize(result);
   }
-  if (status != 1) st.SkipWithError("solve failed");
-  st.counters["passes"] = solver.PassCount();
+  if (result.Status != SolveStatus::Solved) st.SkipWithError("solve failed");
+  st.counters["passes"] = result.NewtonPasses;
   st.counters["allocs_per_solve"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   if (files) {
@@ -123,11 +120,7 @@ void BM_NewtonPasses(benchmark::State& st) {
   st.SetLabel(NameOf(static_cast<int>(st.range(0))));
   NullSink viewer, messages;
   EquilibriumSolver solver(Bank(), {viewer, messages});
-  Composition result{};
-  int32_t status = 0;
-  double gibbs = 0.0;
-  solver.SolveRestrictedEquilibrium(DefaultFeed(), result, c.Restrictions, c.TemperatureK, 1.0,
-                                    status, gibbs);
+  solver.SolveRestrictedEquilibrium(DefaultFeed(), c.Restrictions, c.TemperatureK, 1.0);
   // Rebuild the start point of that solve.
   EquilibriumState& s = solver.State();
   s.SolveStatus = 1;

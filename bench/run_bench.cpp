@@ -73,19 +73,16 @@ void BM_SolvesAlone(benchmark::State& state) {
   const RestrictionAmounts restrictions{};
   int32_t solves = 0;
   for (auto _ : state) {
-    solves = 0;
-    Composition minimum{};
-    Composition final{};
-    double minimumK = 0.0;
-    int32_t status = 0;
-    double totalGibbs = 0.0;
-    FindMinimumConversionTemperature(solver, feed, minimum, minimumK, 1.0, status, &solves);
-    solver.SolveRestrictedEquilibrium(feed, final, restrictions, 1273.15, 1.0, status, totalGibbs);
+    const MinimumSearchResult minimum = FindMinimumConversionTemperature(solver, feed, 1.0);
+    solves = minimum.Solves;
+    const SolveResult final = solver.SolveRestrictedEquilibrium(feed, restrictions, 1273.15, 1.0);
     ++solves;
     double temperatureK = 298.15;
-    for (int row = 0; row < kConversionRows; ++row, temperatureK += 50.0)
-      benchmark::DoNotOptimize(SulfurConversion(solver, feed, restrictions, status, temperatureK,
-                                                1.0, totalGibbs, &solves));
+    for (int row = 0; row < kConversionRows; ++row, temperatureK += 50.0) {
+      benchmark::DoNotOptimize(SulfurConversion(solver, feed, restrictions, temperatureK, 1.0));
+      ++solves;
+    }
+    benchmark::DoNotOptimize(minimum);
     benchmark::DoNotOptimize(final);
   }
   state.counters["solves"] = solves;

@@ -80,17 +80,15 @@ void BM_SolveNeedingTheSecondMethod(benchmark::State& st) {
   const FeedCase c = Case(static_cast<int>(st.range(0)));
   NullSink viewer, messages;
   EquilibriumSolver solver(Bank(), {viewer, messages});
-  Composition result{};
-  int32_t status = 0;
-  double gibbs = 0.0;
+  SolveResult result;
   for (auto _ : st) {
-    solver.SolveRestrictedEquilibrium(c.Feed, result, {}, c.TemperatureK, 1.0, status, gibbs);
+    result = solver.SolveRestrictedEquilibrium(c.Feed, {}, c.TemperatureK, 1.0);
     benchmark::DoNotOptimize(result);
   }
-  if (status != 1) st.SkipWithError("not solved");
+  if (result.Status != SolveStatus::Solved) st.SkipWithError("not solved");
   st.SetLabel(c.Name);
-  st.counters["second_method_iterations"] = solver.SecondMethodIterations();
-  st.counters["damped_passes"] = solver.PassCount();
+  st.counters["second_method_iterations"] = result.SecondMethodIterations;
+  st.counters["damped_passes"] = result.NewtonPasses;
 }
 BENCHMARK(BM_SolveNeedingTheSecondMethod)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
@@ -99,10 +97,7 @@ void BM_SecondMethodAlone(benchmark::State& st) {
   const FeedCase c = Case(static_cast<int>(st.range(0)));
   NullSink viewer, messages;
   EquilibriumSolver solver(Bank(), {viewer, messages});
-  Composition result{};
-  int32_t status = 0;
-  double gibbs = 0.0;
-  solver.SolveRestrictedEquilibrium(c.Feed, result, {}, c.TemperatureK, 1.0, status, gibbs);
+  solver.SolveRestrictedEquilibrium(c.Feed, {}, c.TemperatureK, 1.0);
   Composition burnt = c.Feed;  // no hydrocarbons: the burnt feed is the feed
   bool answered = true;
   const long long before = gAllocations.load();

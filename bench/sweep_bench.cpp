@@ -24,7 +24,7 @@ void BM_ChartSweep(benchmark::State& state) {
     const std::vector<SweepPoint> points =
         SweepEquilibrium(bank, feed, {}, temperaturesK, pressuresAtm);
     solved = 0;
-    for (const SweepPoint& point : points) solved += point.Status == 1 ? 1 : 0;
+    for (const SweepPoint& point : points) solved += point.Status == SolveStatus::Solved ? 1 : 0;
     benchmark::DoNotOptimize(points.data());
   }
   state.counters["points"] = static_cast<double>(temperaturesK.size());

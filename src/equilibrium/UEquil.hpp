@@ -4,6 +4,7 @@
 // temperature and air demand.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "equilibrium/equilibrium_state.hpp"
@@ -20,6 +21,25 @@ namespace tav {
 using SpeciesAmounts = Array1<double, 14>;  // amounts of the equilibrium species 1..14
 using SulfurVector = Array1<double, 3>;     // S2, S6, S8
 
+// The numbers are those the report, the JSON and the CSV files show.
+enum class SolveStatus : int32_t { Solved = 1, Failed = -1 };
+
+inline constexpr int32_t StatusCode(SolveStatus status) {
+  return static_cast<int32_t>(status);
+}
+
+// What one restricted equilibrium solve gives back.
+struct SolveResult {
+  // The equilibrium amounts when solved. A failed solve leaves the feed as far as the combustion
+  // took it (the feed itself when the oxygen is short of its hydrocarbons); none when it rejected
+  // the temperature before anything was burnt.
+  std::optional<Composition> Amounts;
+  std::optional<double> TotalGibbs;  // kJ; only a solved result has one
+  SolveStatus Status = SolveStatus::Failed;
+  int32_t NewtonPasses = 0;            // of the damped iteration, converged or not
+  int32_t SecondMethodIterations = 0;  // 0 when the second method was not needed
+};
+
 // One solver owns one working record. Solvers share nothing, so two of them (each with its own
 // trace files) can run side by side on different threads.
 class EquilibriumSolver {
@@ -27,11 +47,15 @@ class EquilibriumSolver {
   EquilibriumSolver(const DataBank& bank, TraceFiles traces);
 
   // Burns the hydrocarbons, holds the restricted species at their amounts and minimises the
-  // Gibbs energy at temperatureK and pressureAtm. Status 1 solved, -1 failed (error entries in the
-  // message log). `totalGibbs` (kJ) is written only on success.
-  void SolveRestrictedEquilibrium(Composition feed, Composition& result,
-                                  RestrictionAmounts restrictions, double temperatureK,
-                                  double pressureAtm, int32_t& status, double& totalGibbs);
+  // Gibbs energy at temperatureK and pressureAtm. A failed solve writes its error entries in the
+  // message log. The steps that guard nothing (the combustion, the input's comparisons, the total
+  // Gibbs energy) raise NumericFailure on amounts beyond a double.
+  SolveResult SolveRestrictedEquilibrium(Composition feed, RestrictionAmounts restrictions,
+                                         double temperatureK, double pressureAtm);
+  // The last solve's result as far as it went. After a NumericFailure escaped a solve, its
+  // Amounts are those the solve had reached: callers that go on after such a failure take them
+  // from here.
+  const SolveResult& LastResult() const { return last_; }
 
   // The steps of a solve, each on the working record.
   void ComputeStandardGibbs();
@@ -71,6 +95,20 @@ class EquilibriumSolver {
   int32_t SecondMethodIterations() const { return secondMethodIterations_; }
 
  private:
+  // The steps of SolveRestrictedEquilibrium.
+  void StartWorkingRecord(double temperatureK, double pressureAtm);
+  // The burnt feed's species 1..14 (amounts below 1e-8 count as absent) and the active
+  // restrictions, listed in order.
+  void TakeInput(const Composition& burnt, const RestrictionAmounts& restrictions);
+  // Start point, damped iteration and final amounts; true when these hold their constraints.
+  bool TryDampedIteration();
+  bool TrySecondMethod(const Composition& burnt);
+  // The viewer-log table of a solved problem: feed, estimate and result of every species.
+  void TraceResult(const Composition& feed, const Composition& amounts, double temperatureK,
+                   double pressureAtm);
+  // last_ with the counters of this solve.
+  const SolveResult& Finished();
+
   // Values that stay the same in every Newton pass of one iteration.
   struct PassConstants;
   // pi from lambda: pi_k = lambda_k (k >= 2), pi_1 = lambda_1 - sum_k>=2 Q_k lambda_k.
@@ -106,6 +144,7 @@ class EquilibriumSolver {
   int32_t passCount_ = 0;
   int32_t secondMethodIterations_ = 0;
   bool absentElements_ = false;  // the system of this solve lost element rows
+  SolveResult last_;
   LogSigmaMemo logSigma_;
 };
 
@@ -113,24 +152,43 @@ class EquilibriumSolver {
 // E = 2 S2 + 6 S6 + 8 S8. A denominator of 0 is a NumericFailure.
 double Conversion(const Composition& composition);
 
-// One solve with the user's restrictions; returns the conversion of its result. A solve that
-// rejects the temperature before producing a composition gives 0 (status -1).
-// `solveCount`, when given, is increased by the number of equilibrium solves made.
-double SulfurConversion(EquilibriumSolver& solver, Composition feed,
-                        RestrictionAmounts restrictions, int32_t& status, double temperatureK,
-                        double pressureAtm, double& totalGibbs, int32_t* solveCount = nullptr);
+// One solve with the user's restrictions and the conversion of its result.
+struct ConversionResult {
+  double Conversion = 0.0;  // 0 when the solve rejected the temperature before burning anything
+  SolveStatus Status = SolveStatus::Failed;
+  std::optional<double> TotalGibbs;  // kJ, when the solve succeeded
+};
 
-// Forward difference (0.5 K) of the unrestricted conversion; sets searchStatus to -1 and returns 0
-// when a solve fails.
-double ConversionSlope(EquilibriumSolver& solver, Composition feed, Composition& result,
-                       double temperatureK, double pressureAtm, int32_t& searchStatus,
-                       int32_t* solveCount = nullptr);
+// Makes exactly one solve. A failed solve that still left a composition (the feed or the burnt
+// feed) gives the conversion of that composition. A gas without sulfur has no conversion: that is
+// a NumericFailure, as in Conversion.
+ConversionResult SulfurConversion(EquilibriumSolver& solver, Composition feed,
+                                  RestrictionAmounts restrictions, double temperatureK,
+                                  double pressureAtm);
 
-// Secant search for the temperature where the slope of the unrestricted conversion is zero.
-// minimumTemperatureK is written only when the search converges.
-void FindMinimumConversionTemperature(EquilibriumSolver& solver, Composition feed,
-                                      Composition& result, double& minimumTemperatureK,
-                                      double pressureAtm, int32_t& status,
-                                      int32_t* solveCount = nullptr);
+// The forward difference (0.5 K) of the unrestricted conversion.
+struct SlopeResult {
+  double Slope = 0.0;  // 0 when a solve failed
+  SolveStatus Status = SolveStatus::Solved;
+  // Of the last solve that left any (the one at temperatureK + 0.5 K when both did).
+  std::optional<Composition> Amounts;
+  int32_t Solves = 0;  // equilibrium solves made: 1 when the first failed, else 2
+};
+
+SlopeResult ConversionSlope(EquilibriumSolver& solver, Composition feed, double temperatureK,
+                            double pressureAtm);
+
+// The secant search for the temperature where the slope of the unrestricted conversion is zero.
+struct MinimumSearchResult {
+  std::optional<double> TemperatureK;  // only when the search converged
+  // Failed when the search did not converge, and also when it converged past a slope that could
+  // not be computed.
+  SolveStatus Status = SolveStatus::Failed;
+  Composition Amounts{};  // of the last solve that left any; zeros when none did
+  int32_t Solves = 0;     // equilibrium solves made
+};
+
+MinimumSearchResult FindMinimumConversionTemperature(EquilibriumSolver& solver, Composition feed,
+                                                     double pressureAtm);
 
 }  // namespace tav

@@ -3,8 +3,10 @@
 // slopes, so that the search itself can be driven by any slope function.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "equilibrium/UEquil.hpp"
 #include "model/text_format.hpp"
 #include "model/trace_log.hpp"
 #include "numerics/checked_real.hpp"
@@ -27,35 +29,51 @@ inline std::string MinimumTraceLine(double minimumTemperatureK, int step) {
          "  Iter = " + std::to_string(step);
 }
 
-// `slope(T, status)` returns the slope of the conversion at T and sets status to -1 when it could
-// not be computed (it then returns 0). The search never looks at the status while it runs, so a
-// failed slope of 0 is used like any other. minimumTemperatureK is written only on convergence;
-// equal successive slopes are a division by zero (NumericFailure).
+// The slope of the conversion at one temperature, as the search sees it.
+struct SlopeValue {
+  double Slope = 0.0;
+  SolveStatus Status = SolveStatus::Solved;
+};
+
+// Where the search ended.
+struct ZeroSlope {
+  std::optional<double> TemperatureK;        // only when the search converged
+  SolveStatus Status = SolveStatus::Solved;  // Failed once any slope failed, or no convergence
+};
+
+// `slope(T)` returns the SlopeValue at T; a slope that could not be computed is Failed with a
+// value of 0. The search never looks at the status while it runs, so a failed slope of 0 is used
+// like any other. Equal successive slopes are a division by zero (NumericFailure).
 template <typename SlopeAt>
-void SearchZeroSlope(SlopeAt&& slope, double& minimumTemperatureK, int32_t& status,
-                     TraceFiles traces) {
+ZeroSlope SearchZeroSlope(SlopeAt&& slope, TraceFiles traces) {
   using C = MinimumSearchConstants;
-  status = 1;
+  ZeroSlope found;
+  auto slopeOf = [&](double temperatureK) {
+    const SlopeValue result = slope(temperatureK);
+    if (result.Status == SolveStatus::Failed) found.Status = SolveStatus::Failed;
+    return result.Slope;
+  };
   double t1 = C::kFirstK;
   double t2 = C::kSecondK;
-  double s1 = slope(t1, status);
-  double s2 = slope(t2, status);
+  double s1 = slopeOf(t1);
+  double s2 = slopeOf(t2);
   for (int step = 1; step <= C::kMaxSteps; ++step) {
     double tn = (XReal(t2) - (XReal(t2) - t1) * s2 / (XReal(s2) - s1)).ToDouble();
     if (XReal(tn) > C::kHighestIterateK || XReal(tn) < C::kLowestIterateK) tn = C::kReplacementK;
     if (Abs(XReal(tn) - t2) < C::kToleranceK) {
-      minimumTemperatureK = tn;
+      found.TemperatureK = tn;
       traces.Viewer.WriteLine("");
       traces.Viewer.WriteLine(MinimumTraceLine(tn, step));
-      return;
+      return found;
     }
     t1 = t2;
     s1 = s2;
     t2 = tn;
-    s2 = slope(tn, status);
+    s2 = slopeOf(tn);
   }
   WriteErrorEntry(traces.Messages, ErrorEntry::MinimumNotFound);
-  status = -1;
+  found.Status = SolveStatus::Failed;
+  return found;
 }
 
 }  // namespace tav

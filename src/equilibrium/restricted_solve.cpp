@@ -31,49 +31,78 @@ bool HoldsItsConstraints(const EquilibriumState& s) {
   return Abs(inert - s.InertAmount) <= XReal(kBalanceTolerance) * Abs(XReal(s.TotalMoles));
 }
 
+// kJ: the amounts weighted by the standard Gibbs energies at the solve temperature.
+double TotalGibbsOf(const Composition& amounts, const EquilibriumState& s) {
+  double gibbs = 0.0;
+  for (int i = 1; i <= kEquilibriumSpeciesCount; ++i)
+    gibbs = (XReal(gibbs) + XReal(amounts[i]) * s.StandardGibbs[i]).ToDouble();
+  return gibbs;
+}
+
 }  // namespace
 
 EquilibriumSolver::EquilibriumSolver(const DataBank& bank, TraceFiles traces)
     : bank_(bank), traces_(traces) {}
 
-void EquilibriumSolver::SolveRestrictedEquilibrium(Composition feed, Composition& result,
-                                                   RestrictionAmounts restrictions,
-                                                   double temperatureK, double pressureAtm,
-                                                   int32_t& status, double& totalGibbs) {
-  EquilibriumState& s = state_;
+SolveResult EquilibriumSolver::SolveRestrictedEquilibrium(Composition feed,
+                                                          RestrictionAmounts restrictions,
+                                                          double temperatureK, double pressureAtm) {
+  last_ = SolveResult{};
   passCount_ = 0;
   secondMethodIterations_ = 0;
   // Written as a negated range test so that a temperature that is not a number fails too.
   if (!(temperatureK >= kLowestTemperatureK && temperatureK <= kHighestTemperatureK)) {
     WriteErrorEntry(traces_.Messages, ErrorEntry::TemperatureOutOfRange);
-    status = -1;
-    return;
+    return last_;
   }
 
+  StartWorkingRecord(temperatureK, pressureAtm);
+  // The amounts are kept in last_ as each step leaves them, for a caller that goes on after a
+  // numeric failure.
+  Composition& amounts = last_.Amounts.emplace();
+  BurnHydrocarbons(feed, amounts, state_.SolveStatus, traces_.Messages);
+  if (state_.SolveStatus == -1) return Finished();
+  TakeInput(amounts, restrictions);
+  ComputeStandardGibbs();
+
+  if (!TryDampedIteration() && !TrySecondMethod(amounts)) {
+    state_.SolveStatus = -1;
+    WriteErrorEntry(traces_.Messages, ErrorEntry::EquilibriumNotSolved);
+    return Finished();
+  }
+
+  for (int i = 1; i <= kEquilibriumSpeciesCount; ++i) amounts[i] = state_.FinalAmounts[i];
+  TraceResult(feed, amounts, temperatureK, pressureAtm);
+  last_.TotalGibbs = TotalGibbsOf(amounts, state_);
+  last_.Status = SolveStatus::Solved;
+  return Finished();
+}
+
+void EquilibriumSolver::StartWorkingRecord(double temperatureK, double pressureAtm) {
+  EquilibriumState& s = state_;
   s.SolveStatus = 1;
   s.SpeciesCount = kEquilibriumSpeciesCount;
   s.ConstraintCount = 5;
   s.Temperature = temperatureK;
   s.Pressure = pressureAtm;
   for (int j = 1; j <= kEquilibriumSpeciesCount; ++j) s.SystemSpecies[j] = j;
+}
 
-  BurnHydrocarbons(feed, result, s.SolveStatus, traces_.Messages);
-  if (s.SolveStatus == -1) {
-    status = -1;
-    return;
-  }
-
+void EquilibriumSolver::TakeInput(const Composition& burnt,
+                                  const RestrictionAmounts& restrictions) {
+  EquilibriumState& s = state_;
   for (int i = 1; i <= kEquilibriumSpeciesCount; ++i)
-    s.InputAmounts[i] = XReal(result[i]) < XReal(kAbsentBelow) ? 0.0 : result[i];
+    s.InputAmounts[i] = XReal(burnt[i]) < XReal(kAbsentBelow) ? 0.0 : burnt[i];
 
   s.RestrictionList.Fill(RestrictionEntry{});
   int entries = 0;
   for (int k = 1; k <= kRestrictionCount; ++k)
     if (XReal(restrictions[k]) != XReal(0.0))
       s.RestrictionList[++entries] = RestrictionEntry{RestrictedSpecies[k], restrictions[k]};
+}
 
-  ComputeStandardGibbs();
-
+bool EquilibriumSolver::TryDampedIteration() {
+  EquilibriumState& s = state_;
   InitializeMultipliers();
   bool answered = s.SolveStatus != -1;
   if (answered) {
@@ -88,47 +117,46 @@ void EquilibriumSolver::SolveRestrictedEquilibrium(Composition feed, Composition
   } catch (const NumericFailure&) {
     answered = false;
   }
-  // Only where the damped iteration gave no answer; its own entries stay in the message log.
-  if (!answered) {
-    try {
-      answered = AnswerBySecondMethod(result) && HoldsItsConstraints(s);
-    } catch (const NumericFailure&) {
-      answered = false;
-    }
-    if (answered) TraceSecondMethod();
-  }
-  if (!answered) {
-    s.SolveStatus = -1;
-    WriteErrorEntry(traces_.Messages, ErrorEntry::EquilibriumNotSolved);
-    status = -1;
-    return;
-  }
+  return answered;
+}
 
-  for (int i = 1; i <= kEquilibriumSpeciesCount; ++i) result[i] = s.FinalAmounts[i];
-  status = s.SolveStatus;
+// Only where the damped iteration gave no answer; its own entries stay in the message log.
+bool EquilibriumSolver::TrySecondMethod(const Composition& burnt) {
+  bool answered = false;
+  try {
+    answered = AnswerBySecondMethod(burnt) && HoldsItsConstraints(state_);
+  } catch (const NumericFailure&) {
+    answered = false;
+  }
+  if (answered) TraceSecondMethod();
+  return answered;
+}
 
+void EquilibriumSolver::TraceResult(const Composition& feed, const Composition& amounts,
+                                    double temperatureK, double pressureAtm) {
   LineSink& viewer = traces_.Viewer;
-  if (!viewer.Discards()) {
-    FixedLine line;
-    viewer.WriteLine("");
-    line.Text("   T = ").Fixed(temperatureK, 10, 2).Text("   P = ").Fixed(pressureAtm, 10, 2);
+  if (viewer.Discards()) return;
+  const EquilibriumState& s = state_;
+  FixedLine line;
+  viewer.WriteLine("");
+  line.Text("   T = ").Fixed(temperatureK, 10, 2).Text("   P = ").Fixed(pressureAtm, 10, 2);
+  viewer.WriteLine(line.View());
+  viewer.WriteLine("");
+  viewer.WriteLine("   Especie   Entrada  Iniciales  Salida");
+  for (int i = 1; i <= kEquilibriumSpeciesCount; ++i) {
+    line.Clear();
+    line.Padded(SpeciesNames[i], 10)
+        .Fixed(feed[i], 10, 4)
+        .Fixed(s.InitialAmounts[i], 10, 4)
+        .Fixed(amounts[i], 10, 4);
     viewer.WriteLine(line.View());
-    viewer.WriteLine("");
-    viewer.WriteLine("   Especie   Entrada  Iniciales  Salida");
-    for (int i = 1; i <= kEquilibriumSpeciesCount; ++i) {
-      line.Clear();
-      line.Padded(SpeciesNames[i], 10)
-          .Fixed(feed[i], 10, 4)
-          .Fixed(s.InitialAmounts[i], 10, 4)
-          .Fixed(result[i], 10, 4);
-      viewer.WriteLine(line.View());
-    }
   }
+}
 
-  double gibbs = 0.0;
-  for (int i = 1; i <= kEquilibriumSpeciesCount; ++i)
-    gibbs = (XReal(gibbs) + XReal(result[i]) * s.StandardGibbs[i]).ToDouble();
-  totalGibbs = gibbs;
+const SolveResult& EquilibriumSolver::Finished() {
+  last_.NewtonPasses = passCount_;
+  last_.SecondMethodIterations = secondMethodIterations_;
+  return last_;
 }
 
 }  // namespace tav

@@ -1,8 +1,7 @@
 // Conversion of the sulfur to elemental sulfur vapour, its slope against temperature and the
 // secant search for the temperature of least conversion.
 
-#include <cmath>
-#include <limits>
+#include <optional>
 
 #include "equilibrium/UEquil.hpp"
 #include "equilibrium/minimum_search.hpp"
@@ -12,8 +11,35 @@ namespace {
 
 constexpr long double kSlopeStepK = 0.5L;
 
-void Count(int32_t* solveCount) {
-  if (solveCount != nullptr) ++*solveCount;
+// What the solves of a slope or a search have left so far, taken solve by solve, so that a
+// numeric failure escaping a solve leaves the amounts and the count of the solves before it.
+struct SolveTally {
+  std::optional<Composition> Amounts;
+  int32_t Solves = 0;
+
+  void Take(const SolveResult& solve) {
+    ++Solves;
+    if (solve.Amounts) Amounts = solve.Amounts;
+  }
+};
+
+// The slope at temperatureK; the tally takes each solve as it returns.
+SlopeValue SlopeOf(EquilibriumSolver& solver, const Composition& feed, double temperatureK,
+                   double pressureAtm, SolveTally& tally) {
+  const RestrictionAmounts unrestricted{};
+  const SolveResult first =
+      solver.SolveRestrictedEquilibrium(feed, unrestricted, temperatureK, pressureAtm);
+  tally.Take(first);
+  if (first.Status == SolveStatus::Failed) return {0.0, SolveStatus::Failed};
+  const double c1 = Conversion(*first.Amounts);
+
+  const double shiftedK = (XReal(temperatureK) + kSlopeStepK).ToDouble();
+  const SolveResult second =
+      solver.SolveRestrictedEquilibrium(feed, unrestricted, shiftedK, pressureAtm);
+  tally.Take(second);
+  if (second.Status == SolveStatus::Failed) return {0.0, SolveStatus::Failed};
+  const double c2 = Conversion(*second.Amounts);
+  return {((XReal(c2) - c1) / kSlopeStepK).ToDouble(), SolveStatus::Solved};
 }
 
 }  // namespace
@@ -26,64 +52,46 @@ double Conversion(const Composition& composition) {
   return (elemental / total).ToDouble();
 }
 
-double SulfurConversion(EquilibriumSolver& solver, Composition feed,
-                        RestrictionAmounts restrictions, int32_t& status, double temperatureK,
-                        double pressureAtm, double& totalGibbs, int32_t* solveCount) {
-  // A solve that rejects the temperature leaves its result unwritten; the NaN marks tell that
-  // apart from a failure that still left a composition (the feed or the burnt feed).
-  Composition result;
-  result.Fill(std::numeric_limits<double>::quiet_NaN());
-  solver.SolveRestrictedEquilibrium(feed, result, restrictions, temperatureK, pressureAtm, status,
-                                    totalGibbs);
-  Count(solveCount);
-  if (status != 1 && std::isnan(result[1])) return 0.0;
-  return Conversion(result);
+ConversionResult SulfurConversion(EquilibriumSolver& solver, Composition feed,
+                                  RestrictionAmounts restrictions, double temperatureK,
+                                  double pressureAtm) {
+  const SolveResult solve =
+      solver.SolveRestrictedEquilibrium(feed, restrictions, temperatureK, pressureAtm);
+  ConversionResult result{0.0, solve.Status, solve.TotalGibbs};
+  if (solve.Amounts) result.Conversion = Conversion(*solve.Amounts);
+  return result;
 }
 
-double ConversionSlope(EquilibriumSolver& solver, Composition feed, Composition& result,
-                       double temperatureK, double pressureAtm, int32_t& searchStatus,
-                       int32_t* solveCount) {
-  const RestrictionAmounts unrestricted{};
-  int32_t status = 0;
-  double totalGibbs = 0.0;
-
-  solver.SolveRestrictedEquilibrium(feed, result, unrestricted, temperatureK, pressureAtm, status,
-                                    totalGibbs);
-  Count(solveCount);
-  if (status == -1) {
-    searchStatus = -1;
-    return 0.0;
-  }
-  const double c1 = Conversion(result);
-
-  const double shiftedK = (XReal(temperatureK) + kSlopeStepK).ToDouble();
-  solver.SolveRestrictedEquilibrium(feed, result, unrestricted, shiftedK, pressureAtm, status,
-                                    totalGibbs);
-  Count(solveCount);
-  if (status == -1) {
-    searchStatus = -1;
-    return 0.0;
-  }
-  const double c2 = Conversion(result);
-  return ((XReal(c2) - c1) / kSlopeStepK).ToDouble();
+SlopeResult ConversionSlope(EquilibriumSolver& solver, Composition feed, double temperatureK,
+                            double pressureAtm) {
+  SolveTally tally;
+  const SlopeValue slope = SlopeOf(solver, feed, temperatureK, pressureAtm, tally);
+  return {slope.Slope, slope.Status, tally.Amounts, tally.Solves};
 }
 
-void FindMinimumConversionTemperature(EquilibriumSolver& solver, Composition feed,
-                                      Composition& result, double& minimumTemperatureK,
-                                      double pressureAtm, int32_t& status, int32_t* solveCount) {
-  auto slopeAt = [&](double temperatureK, int32_t& searchStatus) {
-    return ConversionSlope(solver, feed, result, temperatureK, pressureAtm, searchStatus,
-                           solveCount);
+MinimumSearchResult FindMinimumConversionTemperature(EquilibriumSolver& solver, Composition feed,
+                                                     double pressureAtm) {
+  SolveTally tally;
+  auto slopeAt = [&](double temperatureK) {
+    return SlopeOf(solver, feed, temperatureK, pressureAtm, tally);
   };
+  MinimumSearchResult search;
   // Equal successive slopes (two failed slope evaluations in a row, as for a feed whose every
   // solve fails) and a gas without sulfur leave the secant nothing to divide by: the search
   // has failed, and the run goes on to report it.
   try {
-    SearchZeroSlope(slopeAt, minimumTemperatureK, status, solver.Traces());
+    const ZeroSlope found = SearchZeroSlope(slopeAt, solver.Traces());
+    search.TemperatureK = found.TemperatureK;
+    search.Status = found.Status;
   } catch (const NumericFailure&) {
+    // A failure inside a solve leaves the amounts that solve had reached.
+    if (solver.LastResult().Amounts) tally.Amounts = solver.LastResult().Amounts;
     WriteErrorEntry(solver.Traces().Messages, ErrorEntry::MinimumNotFound);
-    status = -1;
+    search.Status = SolveStatus::Failed;
   }
+  if (tally.Amounts) search.Amounts = *tally.Amounts;
+  search.Solves = tally.Solves;
+  return search;
 }
 
 }  // namespace tav

@@ -1,14 +1,6 @@
 #include "run/calculation_run.hpp"
 
-#include <cerrno>
-#include <cmath>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <limits>
 #include <optional>
-#include <string>
-#include <system_error>
 
 #include "equilibrium/UEquil.hpp"
 #include "model/data_bank.hpp"
@@ -88,6 +80,98 @@ double LaterDewPoint(const Composition& composition, double pressureAtm) {
   return SulfurDewPoint(composition, ratio, pressureAtm);
 }
 
+// Steps 3 and 4: the problem takes the run's pressure, temperature, feed and restrictions.
+void TakeInputs(ProblemState& problem, const RunInputs& inputs, RunResults& results) {
+  problem.SpecifiedPressure = inputs.PressureAtm;
+  problem.SpecifiedTemperature = inputs.TemperatureK;
+  problem.Feed = inputs.Feed;
+  problem.Restrictions = inputs.Restrictions;
+  results.PressureAtm = problem.SpecifiedPressure;
+  results.SpecifiedTemperatureK = problem.SpecifiedTemperature;
+}
+
+// Step 5: dew point of the feed; a failed search is shown as 0 °C.
+double FeedDewPoint(const ProblemState& problem) {
+  const double dewK = Named("dew point of the feed", [&] {
+    double ratio = 0.0;
+    return SulfurDewPoint(problem.Feed, ratio, problem.SpecifiedPressure);
+  });
+  return dewK == 0.0 ? kZeroCelsiusK : dewK;
+}
+
+// Step 6: the minimum-conversion temperature. A search that does not converge shows 0 K
+// (-273.15 C), never the temperature of an earlier run; its composition starts from zeros for
+// the same reason.
+void SearchMinimum(EquilibriumSolver& solver, ProblemState& problem, RunResults& results) {
+  problem.MinimumComposition = Composition{};
+  const MinimumSearchResult search = Named("minimum-conversion search", [&] {
+    return FindMinimumConversionTemperature(solver, problem.Feed, problem.SpecifiedPressure);
+  });
+  problem.MinimumComposition = search.Amounts;
+  results.MinimumSearchStatus = search.Status;
+  results.SolveCount += search.Solves;
+  problem.MinimumTemperature = search.TemperatureK.value_or(kSearchFailedK);
+  results.MinimumTemperatureK = search.TemperatureK;
+}
+
+// Steps 8 and 9: the restricted equilibrium at the specified conditions. A solve that rejects
+// the temperature writes no result: its column then shows zeros, not the last run's amounts.
+void SolveAtSpecifiedConditions(EquilibriumSolver& solver, ProblemState& problem,
+                                RunResults& results, RunFrontEnd& frontEnd) {
+  problem.FinalComposition = Composition{};
+  const SolveResult solve = Named("equilibrium at the specified conditions", [&] {
+    return solver.SolveRestrictedEquilibrium(problem.Feed, problem.Restrictions,
+                                             problem.SpecifiedTemperature,
+                                             problem.SpecifiedPressure);
+  });
+  if (solve.Amounts) problem.FinalComposition = *solve.Amounts;
+  results.FinalStatus = solve.Status;
+  ++results.SolveCount;
+  if (solve.Status != SolveStatus::Solved)
+    frontEnd.ShowSolveFailure(CalculationRun::kSolveFailureMessage);
+}
+
+// One row of the conversion table; returns the conversion the report shows (0 for a row that
+// failed before it had a composition). A gas without any sulfur has no conversion: that row has
+// failed.
+double ConvertAt(EquilibriumSolver& solver, const ProblemState& problem, double tableK,
+                 ConversionRow& row) {
+  double conversion = 0.0;
+  try {
+    const ConversionResult converted = SulfurConversion(solver, problem.Feed, problem.Restrictions,
+                                                        tableK, problem.SpecifiedPressure);
+    conversion = converted.Conversion;
+    row.Status = converted.Status;
+  } catch (const NumericFailure&) {
+    row.Status = SolveStatus::Failed;
+  }
+  row.TemperatureC = ToCelsius(tableK);
+  row.PressureAtm = problem.SpecifiedPressure;
+  row.ConversionPercent = (XReal(100) * conversion).ToDouble();
+  return conversion;
+}
+
+// Steps 11 to 13: the report file, its head and its table. The table has 33 rows whatever
+// rounding the running sum of its temperatures collects. Returns the file's identity, for its
+// removal at the end.
+FileIdentity WriteReport(const fs::path& reportPath, EquilibriumSolver& solver,
+                         const ProblemState& problem, const ReportDewPoints& dew,
+                         RunResults& results) {
+  TextFile report(reportPath);
+  const FileIdentity identity = report.Identity();
+  WriteReportHead(report, problem, dew);
+  const double pressureAtm = problem.SpecifiedPressure;
+  double tableK = kFirstTableK;
+  for (ConversionRow& row : results.ConversionTable) {
+    const double conversion = ConvertAt(solver, problem, tableK, row);
+    ++results.SolveCount;
+    report.WriteLine(ConversionLine(tableK, pressureAtm, conversion));
+    tableK = (XReal(tableK) + kTableStepK).ToDouble();
+  }
+  report.Close();
+  return identity;
+}
+
 }  // namespace
 
 RunInputs InputsOf(const ProblemState& problem) {
@@ -123,61 +207,20 @@ RunResults CalculationRun::Execute(const RunInputs& inputs, RunFrontEnd& frontEn
 
   // 1. The data bank, before any file is created.
   if (!bank_) LoadBank();
-  const DataBank& bank = *bank_;
 
   // 2. The trace files.
   RunTraces traces(options_, viewerMemory_, messagesMemory_);
-  EquilibriumSolver solver(bank, TraceFiles{traces.Viewer(), traces.Messages()});
+  EquilibriumSolver solver(*bank_, TraceFiles{traces.Viewer(), traces.Messages()});
 
-  // 3, 4. The problem: pressure, temperature, feed and restrictions.
-  problem.SpecifiedPressure = inputs.PressureAtm;
-  problem.SpecifiedTemperature = inputs.TemperatureK;
-  problem.Feed = inputs.Feed;
-  problem.Restrictions = inputs.Restrictions;
+  TakeInputs(problem, inputs, results);
   const double pressureAtm = problem.SpecifiedPressure;
-  const double temperatureK = problem.SpecifiedTemperature;
-  results.PressureAtm = pressureAtm;
-  results.SpecifiedTemperatureK = temperatureK;
-
-  // 5. Dew point of the feed; a failed search is shown as 0 °C.
   ReportDewPoints dew;
-  dew.FeedK = Named("dew point of the feed", [&] {
-    double ratio = 0.0;
-    return SulfurDewPoint(problem.Feed, ratio, pressureAtm);
-  });
-  if (dew.FeedK == 0.0) dew.FeedK = kZeroCelsiusK;
-
-  // 6. The minimum-conversion temperature. A search that does not converge shows 0 K
-  // (-273.15 C), never the temperature of an earlier run; its composition starts from zeros for
-  // the same reason.
-  double minimumK = std::numeric_limits<double>::quiet_NaN();
-  problem.MinimumComposition = Composition{};
-  Named("minimum-conversion search", [&] {
-    FindMinimumConversionTemperature(solver, problem.Feed, problem.MinimumComposition, minimumK,
-                                     pressureAtm, results.MinimumSearchStatus, &results.SolveCount);
-  });
-  if (std::isnan(minimumK)) {
-    problem.MinimumTemperature = kSearchFailedK;
-  } else {
-    problem.MinimumTemperature = minimumK;
-    results.MinimumTemperatureK = minimumK;
-  }
-
+  dew.FeedK = FeedDewPoint(problem);
+  SearchMinimum(solver, problem, results);
   // 7. Dew point at the minimum.
   dew.MinimumK = Named("dew point at the minimum",
                        [&] { return LaterDewPoint(problem.MinimumComposition, pressureAtm); });
-
-  // 8, 9. The restricted equilibrium at the specified conditions. A solve that rejects the
-  // temperature writes no result: its column then shows zeros, not the last run's amounts.
-  problem.FinalComposition = Composition{};
-  Named("equilibrium at the specified conditions", [&] {
-    double totalGibbs = 0.0;
-    solver.SolveRestrictedEquilibrium(problem.Feed, problem.FinalComposition, problem.Restrictions,
-                                      temperatureK, pressureAtm, results.FinalStatus, totalGibbs);
-  });
-  ++results.SolveCount;
-  if (results.FinalStatus != 1) frontEnd.ShowSolveFailure(kSolveFailureMessage);
-
+  SolveAtSpecifiedConditions(solver, problem, results, frontEnd);
   // 10. Dew point at the specified conditions.
   dew.FinalK = Named("dew point at the specified conditions",
                      [&] { return LaterDewPoint(problem.FinalComposition, pressureAtm); });
@@ -185,33 +228,8 @@ RunResults CalculationRun::Execute(const RunInputs& inputs, RunFrontEnd& frontEn
   results.DewPointMinimumK = dew.MinimumK;
   results.DewPointFinalK = dew.FinalK;
 
-  // 11 to 13. The report. The table has 33 rows whatever rounding the running sum of its
-  // temperatures collects.
   const fs::path reportPath = options_.WorkDir / kReportName;
-  FileIdentity reportIdentity;
-  {
-    TextFile report(reportPath);
-    reportIdentity = report.Identity();
-    WriteReportHead(report, problem, dew);
-    double tableK = kFirstTableK;
-    for (ConversionRow& row : results.ConversionTable) {
-      double totalGibbs = 0.0;
-      // A gas without any sulfur has no conversion: that row has failed.
-      double conversion = 0.0;
-      try {
-        conversion = SulfurConversion(solver, problem.Feed, problem.Restrictions, row.Status,
-                                      tableK, pressureAtm, totalGibbs, &results.SolveCount);
-      } catch (const NumericFailure&) {
-        row.Status = -1;
-      }
-      report.WriteLine(ConversionLine(tableK, pressureAtm, conversion));
-      row.TemperatureC = ToCelsius(tableK);
-      row.PressureAtm = pressureAtm;
-      row.ConversionPercent = (XReal(100) * conversion).ToDouble();
-      tableK = (XReal(tableK) + kTableStepK).ToDouble();
-    }
-    report.Close();
-  }
+  const FileIdentity reportIdentity = WriteReport(reportPath, solver, problem, dew, results);
 
   // 14. The report to the front end, as the file holds it.
   results.ReportBytes = ReadFileBytes(reportPath);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "equilibrium/UEquil.hpp"
 #include "model/data_bank.hpp"
 #include "model/problem_state.hpp"
 #include "model/trace_log.hpp"
@@ -52,7 +53,7 @@ struct ConversionRow {
   double TemperatureC = 0.0;
   double PressureAtm = 0.0;
   double ConversionPercent = 0.0;
-  int32_t Status = 0;
+  SolveStatus Status = SolveStatus::Failed;
 };
 
 inline constexpr int kConversionRows = 33;
@@ -62,8 +63,9 @@ struct RunResults {
   double PressureAtm = 0.0;
   double SpecifiedTemperatureK = 0.0;
   std::optional<double> MinimumTemperatureK;  // set when this run's minimum search converged
-  int32_t MinimumSearchStatus = 0;
-  int32_t FinalStatus = 0;
+  // Failed also when the search converged past a slope it could not compute.
+  SolveStatus MinimumSearchStatus = SolveStatus::Failed;
+  SolveStatus FinalStatus = SolveStatus::Failed;
   double DewPointFeedK = 0.0;
   double DewPointMinimumK = 0.0;
   double DewPointFinalK = 0.0;

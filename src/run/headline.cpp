@@ -35,7 +35,7 @@ HeadlineFigures ComputeHeadlineFigures(const RunResults& results,
                                        const Composition& finalComposition) {
   HeadlineFigures figures;
   if (results.MinimumTemperatureK) figures.ConversionMinimum = ConversionOf(minimumComposition);
-  if (results.FinalStatus != 1) return figures;
+  if (results.FinalStatus != SolveStatus::Solved) return figures;
   const Composition& gas = finalComposition;
   figures.ConversionSpecified = ConversionOf(gas);
   if (gas[sp::SO2] > 0.0) figures.H2SToSO2Ratio = gas[sp::H2S] / gas[sp::SO2];

@@ -22,7 +22,7 @@ std::string ResultsCsv(const Composition& feed, const Composition& minimumCompos
   csv += "\ntemperature_C,pressure_atm,conversion_percent,status\n";
   for (const ConversionRow& row : results.ConversionTable)
     csv += CsvNumber(row.TemperatureC) + ',' + CsvNumber(row.PressureAtm) + ',' +
-           CsvNumber(row.ConversionPercent) + ',' + std::to_string(row.Status) + '\n';
+           CsvNumber(row.ConversionPercent) + ',' + std::to_string(StatusCode(row.Status)) + '\n';
   return csv;
 }
 

@@ -44,16 +44,18 @@ std::vector<SweepPoint> SweepEquilibrium(const DataBank& bank, const Composition
       point.Conversion = kNaN;
       Composition result;
       result.Fill(kNaN);
-      double totalGibbs = 0.0;
       try {
-        solver.SolveRestrictedEquilibrium(feed, result, restrictions, temperatureK, pressureAtm,
-                                          point.Status, totalGibbs);
+        const SolveResult solve =
+            solver.SolveRestrictedEquilibrium(feed, restrictions, temperatureK, pressureAtm);
+        point.Status = solve.Status;
+        if (solve.Amounts) result = *solve.Amounts;
       } catch (const NumericFailure&) {
-        point.Status = -1;
+        // The point keeps the amounts the solve had reached, as a failed solve does.
+        point.Status = SolveStatus::Failed;
+        if (solver.LastResult().Amounts) result = *solver.LastResult().Amounts;
       }
-      if (point.Status != 1) point.Status = -1;
       for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) point.Amounts[s] = result[s];
-      if (point.Status != 1) continue;
+      if (point.Status != SolveStatus::Solved) continue;
       try {
         point.Conversion = Conversion(result);
       } catch (const NumericFailure&) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "equilibrium/UEquil.hpp"
 #include "model/catalogue.hpp"
 #include "model/data_bank.hpp"
 
@@ -17,7 +18,7 @@ inline constexpr std::size_t kMaxSweepPoints = 100000;
 struct SweepPoint {
   double TemperatureK = 0.0;
   double PressureAtm = 0.0;
-  int32_t Status = 0;  // 1 solved; -1 the solve failed (a gap in a chart)
+  SolveStatus Status = SolveStatus::Failed;  // Failed: a gap in a chart
   // Share of the sulfur present as S2, S6 and S8 (a fraction). NaN when the solve failed or the
   // gas holds no sulfur.
   double Conversion = 0.0;

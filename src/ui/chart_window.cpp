@@ -121,7 +121,7 @@ ChartCurves MakeChartCurves(const std::vector<SweepPoint>& points) {
   curves.TemperaturesC.reserve(points.size());
   for (const SweepPoint& point : points) {
     curves.TemperaturesC.push_back(point.TemperatureK - kZeroCelsius);
-    const bool solved = point.Status == 1;
+    const bool solved = point.Status == SolveStatus::Solved;
     curves.ConversionPercent.push_back(solved ? 100.0 * point.Conversion : kNaN);
     double total = 0.0;
     for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) total += point.Amounts[s];
@@ -462,7 +462,8 @@ void TChartWindow::ShowMarks() {
   tablePoints_->setColor(Qt::white);  // hollow: told apart from the curve in the legend
   tablePoints_->setBorderColor(QColor(0x1f77b4));
   for (const ConversionRow& row : run_.Table) {
-    if (row.Status == 1) tablePoints_->append(row.TemperatureC, row.ConversionPercent);
+    if (row.Status == SolveStatus::Solved)
+      tablePoints_->append(row.TemperatureC, row.ConversionPercent);
   }
   connect(tablePoints_, &QXYSeries::hovered, this, [this](const QPointF& point, bool state) {
     if (state)

@@ -510,13 +510,13 @@ TEST_F(CliTest, SolvePrintsTheSolverResultExactly) {
       for (int slot = 1; slot <= 5; ++slot)
         restrictions[slot] =
             problem["restrictions"].value(std::string(SpeciesNames[RestrictedSpecies[slot]]), 0.0);
-    Composition result{};
-    int32_t status = 0;
-    double totalGibbs = 0.0;
-    solver.SolveRestrictedEquilibrium(feed, result, restrictions, c.temperatureK, c.pressureAtm,
-                                      status, totalGibbs);
+    const SolveResult solve =
+        solver.SolveRestrictedEquilibrium(feed, restrictions, c.temperatureK, c.pressureAtm);
+    ASSERT_TRUE(solve.Amounts.has_value() && solve.TotalGibbs.has_value());
+    const Composition& result = *solve.Amounts;
+    const double totalGibbs = *solve.TotalGibbs;
 
-    EXPECT_EQ(d["status"], status);
+    EXPECT_EQ(d["status"], StatusCode(solve.Status));
     EXPECT_EQ(d["temperature_K"].get<double>(), c.temperatureK);
     EXPECT_EQ(d["pressure_atm"].get<double>(), c.pressureAtm);
     ASSERT_EQ(d["amounts"].size(), 24u);

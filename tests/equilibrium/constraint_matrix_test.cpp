@@ -196,12 +196,7 @@ TEST_F(ConstraintMatrix, AFailedTraceWriteIsAnErrorNotAFailedSolve) {
   FailingSink full;
   MemorySink messages;
   EquilibriumSolver solver(ShippedBank(), {full, messages});
-  Composition result{};
-  int32_t status = 0;
-  double gibbs = 0.0;
-  EXPECT_THROW(
-      solver.SolveRestrictedEquilibrium(DefaultFeed(), result, {}, 1273.15, 1.0, status, gibbs),
-      IoError);
+  EXPECT_THROW(solver.SolveRestrictedEquilibrium(DefaultFeed(), {}, 1273.15, 1.0), IoError);
   EXPECT_TRUE(messages.Lines().empty());
 }
 

@@ -182,10 +182,8 @@ TEST(EveryFeed, ConversionTableRowsNeedingTheSecondMethod) {
     int second = 0;
     double t = 298.15;
     for (int row = 1; row <= 33; ++row, t += 50.0) {
-      int32_t status = 0;
-      double gibbs = 0.0;
-      SulfurConversion(rig.solver, f.Feed, {}, status, t, 1.0, gibbs);
-      EXPECT_EQ(status, 1) << f.Name << " row " << row;
+      const ConversionResult converted = SulfurConversion(rig.solver, f.Feed, {}, t, 1.0);
+      EXPECT_EQ(converted.Status, SolveStatus::Solved) << f.Name << " row " << row;
       second += rig.solver.SecondMethodIterations() > 0;
     }
     std::cout << f.Name << ": " << second << " of 33 table rows by the second method\n";
@@ -294,13 +292,11 @@ TEST(EveryFeed, WhatHasNoAnswerFailsWithItsMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     SolverRig rig;
-    Composition result{};
-    int32_t status = 0;
-    double gibbs = -1.0;
-    EXPECT_NO_THROW(rig.solver.SolveRestrictedEquilibrium(
-        c.Feed, result, c.Restrictions, c.TemperatureK, c.PressureAtm, status, gibbs));
-    EXPECT_EQ(status, -1);
-    EXPECT_EQ(gibbs, -1.0);
+    SolveResult solve;
+    EXPECT_NO_THROW(solve = rig.solver.SolveRestrictedEquilibrium(c.Feed, c.Restrictions,
+                                                                  c.TemperatureK, c.PressureAtm));
+    EXPECT_EQ(solve.Status, SolveStatus::Failed);
+    EXPECT_FALSE(solve.TotalGibbs.has_value());
     ASSERT_FALSE(rig.messages.Lines().empty());
     EXPECT_EQ(rig.messages.Lines().back(), c.LastMessage);
     EXPECT_FALSE(AnsweredBySecondMethod(rig.viewer.Lines()));

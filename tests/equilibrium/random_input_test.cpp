@@ -105,11 +105,9 @@ TEST(RandomInputs, EverySolveEndsCleanly) {
     SCOPED_TRACE(::testing::Message() << "case " << n << " at " << t << " K, " << p << " atm");
     rig.messages.Clear();
     rig.viewer.Clear();
-    Composition result{};
-    int32_t status = 0;
-    double gibbs = 0.0;
+    SolveResult solve;
     try {
-      rig.solver.SolveRestrictedEquilibrium(feed, result, restrictions, t, p, status, gibbs);
+      solve = rig.solver.SolveRestrictedEquilibrium(feed, restrictions, t, p);
     } catch (const NumericFailure& failure) {
       // Only the unguarded steps raise (the guarded ones turn a failure into status -1), and for
       // these inputs only on a non-finite or overflowing amount.
@@ -117,15 +115,18 @@ TEST(RandomInputs, EverySolveEndsCleanly) {
       ++outcomes[0];
       continue;
     }
+    const int32_t status = StatusCode(solve.Status);
     ++outcomes[status];
     ASSERT_TRUE(status == 1 || status == -1);
-    EXPECT_LE(rig.solver.PassCount(), 700);
+    EXPECT_LE(solve.NewtonPasses, 700);
     if (status == -1) {
       ASSERT_GE(rig.messages.Lines().size(), 2u);
       continue;
     }
+    ASSERT_TRUE(solve.Amounts.has_value() && solve.TotalGibbs.has_value());
+    const Composition& result = *solve.Amounts;
     ASSERT_TRUE(Finite(result));
-    EXPECT_TRUE(std::isfinite(gibbs));
+    EXPECT_TRUE(std::isfinite(*solve.TotalGibbs));
     const EquilibriumState& s = rig.solver.State();
     for (int k = 1; k <= 5; ++k)
       if (restrictions[k] != 0.0) {

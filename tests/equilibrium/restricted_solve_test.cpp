@@ -222,16 +222,10 @@ TEST(RestrictedSolve, TemperatureRange) {
   for (double t : outside) {
     rig.messages.Clear();
     rig.viewer.Clear();
-    Composition result{};
-    result.Fill(42.0);
-    int32_t status = 0;
-    double gibbs = -1.0;
-    rig.solver.SolveRestrictedEquilibrium(DefaultFeed(), result, {}, t, 1.0, status, gibbs);
-    EXPECT_EQ(status, -1) << t;
-    Composition untouched{};
-    untouched.Fill(42.0);
-    EXPECT_EQ(result, untouched);
-    EXPECT_EQ(gibbs, -1.0);
+    const SolveResult solve = rig.solver.SolveRestrictedEquilibrium(DefaultFeed(), {}, t, 1.0);
+    EXPECT_EQ(solve.Status, SolveStatus::Failed) << t;
+    EXPECT_FALSE(solve.Amounts.has_value()) << "no amounts for a rejected temperature";
+    EXPECT_FALSE(solve.TotalGibbs.has_value());
     EXPECT_TRUE(rig.viewer.Lines().empty());
     EXPECT_EQ(rig.messages.Lines(),
               (std::vector<std::string>{"*****Error",
@@ -275,15 +269,13 @@ TEST(RestrictedSolve, FailureTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     SolverRig rig;
-    Composition result{};
-    int32_t status = 0;
-    double gibbs = -1.0;
-    rig.solver.SolveRestrictedEquilibrium(c.Feed, result, {}, c.TemperatureK, c.PressureAtm, status,
-                                          gibbs);
-    EXPECT_EQ(status, -1);
-    EXPECT_EQ(gibbs, -1.0);
+    const SolveResult solve =
+        rig.solver.SolveRestrictedEquilibrium(c.Feed, {}, c.TemperatureK, c.PressureAtm);
+    EXPECT_EQ(solve.Status, SolveStatus::Failed);
+    EXPECT_FALSE(solve.TotalGibbs.has_value());
     EXPECT_EQ(rig.messages.Lines(), c.Messages);
-    EXPECT_EQ(result, c.Result);
+    ASSERT_TRUE(solve.Amounts.has_value());
+    EXPECT_EQ(*solve.Amounts, c.Result);
     // Nothing of the solve's own table is written.
     for (const std::string& line : rig.viewer.Lines())
       EXPECT_EQ(line.find("Especie"), std::string::npos);

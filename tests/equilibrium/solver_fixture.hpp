@@ -177,6 +177,8 @@ struct SolverRig {
     solver.ComputeStandardGibbs();
   }
 
+  // A solve's result with the status as the front ends print it; amounts and total Gibbs energy
+  // the solve did not give stay 0.
   struct Outcome {
     int32_t status = 0;
     Composition result{};
@@ -185,10 +187,13 @@ struct SolverRig {
   };
   Outcome Solve(const Composition& feed, double temperatureK, double pressureAtm = 1.0,
                 RestrictionAmounts restrictions = {}) {
+    const SolveResult solve =
+        solver.SolveRestrictedEquilibrium(feed, restrictions, temperatureK, pressureAtm);
     Outcome o;
-    solver.SolveRestrictedEquilibrium(feed, o.result, restrictions, temperatureK, pressureAtm,
-                                      o.status, o.totalGibbs);
-    o.passes = solver.PassCount();
+    o.status = StatusCode(solve.Status);
+    if (solve.Amounts) o.result = *solve.Amounts;
+    if (solve.TotalGibbs) o.totalGibbs = *solve.TotalGibbs;
+    o.passes = solve.NewtonPasses;
     return o;
   }
 };

@@ -65,23 +65,27 @@ TEST(ConversionTest, NoSulfurAtAllIsANumericFailure) {
 
 class MinimumSearchTest : public testing::Test {
  protected:
-  using SlopeFn = std::function<double(double, int32_t&)>;
+  using SlopeFn = std::function<SlopeValue(double)>;
 
-  // Runs the search; TMinimum starts at a marker so that an unwritten result shows.
+  // Runs the search; TMinimum starts at a marker so that a search that found none shows.
   void Search(const SlopeFn& slope) {
     minimumK_ = -1.0;
     status_ = 0;
     calls_.clear();
-    SearchZeroSlope(
-        [&](double t, int32_t& status) {
+    const ZeroSlope found = SearchZeroSlope(
+        [&](double t) {
           calls_.push_back(t);
-          return slope(t, status);
+          return slope(t);
         },
-        minimumK_, status_, TraceFiles{viewer_, messages_});
+        TraceFiles{viewer_, messages_});
+    if (found.TemperatureK) minimumK_ = *found.TemperatureK;
+    status_ = StatusCode(found.Status);
   }
 
+  static SlopeValue Solved(double slope) { return {slope, SolveStatus::Solved}; }
+
   static SlopeFn LinearThrough(double rootK) {
-    return [rootK](double t, int32_t&) { return t - rootK; };
+    return [rootK](double t) { return Solved(t - rootK); };
   }
 
   MemorySink viewer_;
@@ -125,7 +129,7 @@ TEST_F(MinimumSearchTest, RangeGuardReplacesOnlyIteratesOutsideTheRange) {
 
 TEST_F(MinimumSearchTest, ConvergenceAtTheFirstStepTracesIterOne) {
   // Slopes of 0.5 at 800 K and 0 at 900 K put the first step back on 900 K exactly.
-  Search([](double t, int32_t&) { return t == 800.0 ? 0.5 : 0.0; });
+  Search([](double t) { return Solved(t == 800.0 ? 0.5 : 0.0); });
   EXPECT_EQ(minimumK_, 900.0);
   EXPECT_EQ(viewer_.Lines().back(), "T mínima =     900.00  Iter = 1");
 }
@@ -133,12 +137,9 @@ TEST_F(MinimumSearchTest, ConvergenceAtTheFirstStepTracesIterOne) {
 TEST_F(MinimumSearchTest, AFailedSlopeAtTheUpperEndStopsThereWithStatusMinusOne) {
   // The solve half a kelvin above 2500 K is out of the solver's range: slope 0, status -1. The
   // next step gives 2500 K again and the search stops there as converged.
-  Search([](double t, int32_t& status) {
-    if (t + 0.5 > 2500.0) {
-      status = -1;
-      return 0.0;
-    }
-    return t - 2500.0;
+  Search([](double t) {
+    if (t + 0.5 > 2500.0) return SlopeValue{0.0, SolveStatus::Failed};
+    return Solved(t - 2500.0);
   });
   EXPECT_EQ(minimumK_, 2500.0);
   EXPECT_EQ(status_, -1);
@@ -159,7 +160,7 @@ TEST_F(MinimumSearchTest, EqualSuccessiveSlopesAreANumericFailure) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     try {
-      Search([&](double, int32_t&) { return c.slope; });
+      Search([&](double) { return Solved(c.slope); });
       ADD_FAILURE() << "no numeric failure";
     } catch (const NumericFailure& failure) {
       EXPECT_EQ(failure.kind(), c.kind);
@@ -173,7 +174,7 @@ TEST_F(MinimumSearchTest, NoConvergenceIn99StepsWritesTheEntryAndKeepsTMinimum) 
   double previousK = 0.0;
   double previousSlope = 0.0;
   int call = 0;
-  Search([&](double t, int32_t&) {
+  Search([&](double t) {
     double slope = 1.0;
     if (call++ > 0) {
       const double targetK = 850.0 + 50.0 * (call % 4);
@@ -181,7 +182,7 @@ TEST_F(MinimumSearchTest, NoConvergenceIn99StepsWritesTheEntryAndKeepsTMinimum) 
     }
     previousK = t;
     previousSlope = slope;
-    return slope;
+    return Solved(slope);
   });
   EXPECT_EQ(status_, -1);
   EXPECT_EQ(minimumK_, -1.0);
@@ -217,48 +218,43 @@ TEST_F(ConversionSolveTest, RejectedTemperatureGivesZeroAndStatusMinusOne) {
   restrictions[3] = 5.0;
   for (double temperatureK : {150.0, 199.9, 2500.1, 1e9}) {
     SCOPED_TRACE(temperatureK);
-    int32_t status = 0;
-    double totalGibbs = 123.0;
-    EXPECT_EQ(SulfurConversion(solver_, feed_, restrictions, status, temperatureK, 1.0, totalGibbs,
-                               &solves_),
-              0.0);
-    EXPECT_EQ(status, -1);
-    EXPECT_EQ(totalGibbs, 123.0);
+    const ConversionResult converted =
+        SulfurConversion(solver_, feed_, restrictions, temperatureK, 1.0);
+    EXPECT_EQ(converted.Conversion, 0.0);
+    EXPECT_EQ(converted.Status, SolveStatus::Failed);
+    EXPECT_FALSE(converted.TotalGibbs.has_value());
     EXPECT_EQ(messages_.Lines().back(), "     La temperatura está fuera del intervalo válido.");
   }
-  EXPECT_EQ(solves_, 4);
+  // One solve per conversion, each with its two-line entry.
+  EXPECT_EQ(messages_.Lines().size(), 4u * 2u);
 }
 
 TEST_F(ConversionSolveTest, AFailedSolveThatLeftACompositionGivesItsConversion) {
   // Methane beyond what the oxygen can burn: the solve fails and leaves a copy of the feed.
   feed_[15] = 100.0;
   feed_[sp::S2] = 10.0;
-  int32_t status = 0;
-  double totalGibbs = 0.0;
-  const double conversion =
-      SulfurConversion(solver_, feed_, RestrictionAmounts{}, status, 1000.0, 1.0, totalGibbs);
-  EXPECT_EQ(status, -1);
-  EXPECT_DOUBLE_EQ(conversion, 20.0 / (20.0 + 212.3535 + 58.2965));
+  const ConversionResult converted =
+      SulfurConversion(solver_, feed_, RestrictionAmounts{}, 1000.0, 1.0);
+  EXPECT_EQ(converted.Status, SolveStatus::Failed);
+  EXPECT_DOUBLE_EQ(converted.Conversion, 20.0 / (20.0 + 212.3535 + 58.2965));
 }
 
 TEST_F(ConversionSolveTest, SlopeAndConversionSeeTheSameCompositions) {
   for (double temperatureK : {600.0, 811.0, 1400.0}) {
     SCOPED_TRACE(temperatureK);
-    int32_t status = 0;
-    double totalGibbs = 0.0;
-    const double c1 = SulfurConversion(solver_, feed_, RestrictionAmounts{}, status, temperatureK,
-                                       1.0, totalGibbs);
-    ASSERT_EQ(status, 1);
-    const double c2 = SulfurConversion(solver_, feed_, RestrictionAmounts{}, status,
-                                       temperatureK + 0.5, 1.0, totalGibbs);
-    ASSERT_EQ(status, 1);
-    int32_t searchStatus = 1;
-    Composition result{};
-    const double slope =
-        ConversionSlope(solver_, feed_, result, temperatureK, 1.0, searchStatus, &solves_);
-    EXPECT_EQ(searchStatus, 1);
-    EXPECT_EQ(slope, (c2 - c1) / 0.5);
-    EXPECT_EQ(Conversion(result), c2) << "the result holds the composition at T + 0.5 K";
+    const ConversionResult c1 =
+        SulfurConversion(solver_, feed_, RestrictionAmounts{}, temperatureK, 1.0);
+    ASSERT_EQ(c1.Status, SolveStatus::Solved);
+    const ConversionResult c2 =
+        SulfurConversion(solver_, feed_, RestrictionAmounts{}, temperatureK + 0.5, 1.0);
+    ASSERT_EQ(c2.Status, SolveStatus::Solved);
+    const SlopeResult slope = ConversionSlope(solver_, feed_, temperatureK, 1.0);
+    solves_ += slope.Solves;
+    EXPECT_EQ(slope.Status, SolveStatus::Solved);
+    EXPECT_EQ(slope.Slope, (c2.Conversion - c1.Conversion) / 0.5);
+    ASSERT_TRUE(slope.Amounts.has_value());
+    EXPECT_EQ(Conversion(*slope.Amounts), c2.Conversion)
+        << "the result holds the composition at T + 0.5 K";
   }
   EXPECT_EQ(solves_, 6);
 }
@@ -266,22 +262,19 @@ TEST_F(ConversionSolveTest, SlopeAndConversionSeeTheSameCompositions) {
 TEST_F(ConversionSolveTest, RestrictionsReachTheSolveOfTheConversionOnly) {
   RestrictionAmounts restrictions{};
   restrictions[5] = 100.0;  // H2S held well above its equilibrium amount
-  int32_t status = 0;
-  double totalGibbs = 0.0;
-  const double restricted =
-      SulfurConversion(solver_, feed_, restrictions, status, 1273.15, 1.0, totalGibbs);
-  ASSERT_EQ(status, 1);
-  const double free =
-      SulfurConversion(solver_, feed_, RestrictionAmounts{}, status, 1273.15, 1.0, totalGibbs);
-  EXPECT_LT(restricted, free - 0.05);
+  const ConversionResult restricted = SulfurConversion(solver_, feed_, restrictions, 1273.15, 1.0);
+  ASSERT_EQ(restricted.Status, SolveStatus::Solved);
+  const ConversionResult free =
+      SulfurConversion(solver_, feed_, RestrictionAmounts{}, 1273.15, 1.0);
+  EXPECT_LT(restricted.Conversion, free.Conversion - 0.05);
 }
 
 TEST_F(ConversionSolveTest, MinimumOfTheDefaultFeedLiesBetween500And600C) {
-  Composition result{};
-  double minimumK = -1.0;
-  int32_t status = 0;
-  FindMinimumConversionTemperature(solver_, feed_, result, minimumK, 1.0, status, &solves_);
-  EXPECT_EQ(status, 1);
+  const MinimumSearchResult search = FindMinimumConversionTemperature(solver_, feed_, 1.0);
+  solves_ += search.Solves;
+  EXPECT_EQ(search.Status, SolveStatus::Solved);
+  ASSERT_TRUE(search.TemperatureK.has_value());
+  const double minimumK = *search.TemperatureK;
   EXPECT_GT(minimumK, 773.15);
   EXPECT_LT(minimumK, 873.15);
   // Two solves per slope: two before the loop, one per step that did not converge.
@@ -293,28 +286,21 @@ TEST_F(ConversionSolveTest, MinimumOfTheDefaultFeedLiesBetween500And600C) {
 
   // The slope there is flat compared with the slopes the search started from; the result is the
   // composition half a kelvin above the last iterate.
-  int32_t slopeStatus = 1;
-  Composition scratch{};
-  const double atMinimum = ConversionSlope(solver_, feed_, scratch, minimumK, 1.0, slopeStatus);
-  const double atStart = ConversionSlope(solver_, feed_, scratch, 800.0, 1.0, slopeStatus);
+  const double atMinimum = ConversionSlope(solver_, feed_, minimumK, 1.0).Slope;
+  const double atStart = ConversionSlope(solver_, feed_, 800.0, 1.0).Slope;
   EXPECT_LT(std::fabs(atMinimum), 1e-4 * std::fabs(atStart));
-  int32_t solveStatus = 0;
-  double totalGibbs = 0.0;
-  Composition near{};
-  solver_.SolveRestrictedEquilibrium(feed_, near, RestrictionAmounts{}, minimumK + 0.5, 1.0,
-                                     solveStatus, totalGibbs);
-  EXPECT_NEAR(Conversion(result), Conversion(near), 1e-6);
+  const SolveResult near =
+      solver_.SolveRestrictedEquilibrium(feed_, RestrictionAmounts{}, minimumK + 0.5, 1.0);
+  ASSERT_TRUE(near.Amounts.has_value());
+  EXPECT_NEAR(Conversion(search.Amounts), Conversion(*near.Amounts), 1e-6);
 }
 
 TEST_F(ConversionSolveTest, SearchThatDoesNotConvergeKeepsTMinimum) {
   // At 100 atm the default feed's secant wanders for all its 99 steps.
-  Composition result{};
-  double minimumK = -1.0;
-  int32_t status = 0;
-  FindMinimumConversionTemperature(solver_, feed_, result, minimumK, 100.0, status, &solves_);
-  EXPECT_EQ(status, -1);
-  EXPECT_EQ(minimumK, -1.0);
-  EXPECT_EQ(solves_, 2 * 101);
+  const MinimumSearchResult search = FindMinimumConversionTemperature(solver_, feed_, 100.0);
+  EXPECT_EQ(search.Status, SolveStatus::Failed);
+  EXPECT_FALSE(search.TemperatureK.has_value());
+  EXPECT_EQ(search.Solves, 2 * 101);
   EXPECT_EQ(
       messages_.Lines(),
       (std::vector<std::string>{"*****Error", "     No de ha calculado la temperatura mínima."}));

@@ -66,8 +66,8 @@ TEST_F(RunTest, DefaultProblemGivesTheGoldenReportAndLeavesNoFile) {
   EXPECT_EQ(lines[6], " T rocio al inicio  =     0.00 C");
   EXPECT_EQ(frontEnd_.events, (std::vector<std::string>{"report", "traces closed"}));
   EXPECT_TRUE(FilesLeft().empty());
-  EXPECT_EQ(results.FinalStatus, 1);
-  EXPECT_EQ(results.MinimumSearchStatus, 1);
+  EXPECT_EQ(results.FinalStatus, SolveStatus::Solved);
+  EXPECT_EQ(results.MinimumSearchStatus, SolveStatus::Solved);
   // Eight slope evaluations of two solves (the search converges at its 7th step), the solve at
   // 1000 °C and 33 table rows.
   EXPECT_EQ(results.SolveCount, 2 * 8 + 1 + 33);
@@ -107,7 +107,7 @@ TEST_F(RunTest, DefaultProblemFiguresAgreeWithPhysics) {
   EXPECT_GT(table.front().ConversionPercent, 99.0);
   std::size_t least = 0;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    EXPECT_EQ(table[i].Status, 1);
+    EXPECT_EQ(table[i].Status, SolveStatus::Solved);
     EXPECT_EQ(table[i].PressureAtm, 1.0);
     if (table[i].ConversionPercent < table[least].ConversionPercent) least = i;
   }
@@ -155,7 +155,7 @@ TEST_F(RunTest, TraceFilesAreClosedAndCompleteWhenTheFrontEndSeesThem) {
 TEST_F(RunTest, EmptyTemperatureFieldReportsTheFailedSolveAndStillWritesTheReport) {
   const RunResults results = Run("     1.0000", " < Vacío >");
   EXPECT_DOUBLE_EQ(problem_.SpecifiedTemperature, EmptyValue + 273.15);
-  EXPECT_EQ(results.FinalStatus, -1);
+  EXPECT_EQ(results.FinalStatus, SolveStatus::Failed);
   EXPECT_EQ(frontEnd_.events,
             (std::vector<std::string>{
                 "failure: No se resolvió la minimización de la energía libre de Gibbs.", "report",
@@ -183,7 +183,7 @@ TEST_F(RunTest, AFailedSolveWithoutAResultShowsZerosNotTheLastSolvedRun) {
   const RunResults results = Run("     1.0000", "  3000.0000");  // outside the solver's range
   EXPECT_EQ(frontEnd_.events.front(),
             "failure: No se resolvió la minimización de la energía libre de Gibbs.");
-  EXPECT_EQ(results.FinalStatus, -1);
+  EXPECT_EQ(results.FinalStatus, SolveStatus::Failed);
   EXPECT_EQ(problem_.FinalComposition, Composition{});
   EXPECT_EQ(results.DewPointFinalK, 0.0);
   const std::vector<std::string> lines = ReportLines(frontEnd_.report);
@@ -205,7 +205,7 @@ TEST_F(RunTest, AFailedSolveThatWritesTheBurntFeedShowsIt) {
   Run();
   problem_.Restrictions[5] = 5000.0;  // far more H2S than the feed's sulfur can make
   const RunResults results = Run();
-  ASSERT_EQ(results.FinalStatus, -1);
+  ASSERT_EQ(results.FinalStatus, SolveStatus::Failed);
   EXPECT_EQ(frontEnd_.events.front(),
             "failure: No se resolvió la minimización de la energía libre de Gibbs.");
   // The default feed holds no hydrocarbons: burnt, it is the feed itself.
@@ -248,7 +248,7 @@ TEST_F(RunTest, RestrictedSpeciesKeepTheirAmountsAtTheSpecifiedConditions) {
   problem_.Restrictions[3] = 10.0;  // H2
   problem_.Restrictions[1] = 0.5;   // COS
   const RunResults results = Run();
-  ASSERT_EQ(results.FinalStatus, 1);
+  ASSERT_EQ(results.FinalStatus, SolveStatus::Solved);
   EXPECT_NEAR(problem_.FinalComposition[sp::H2], 10.0, 1e-6);
   EXPECT_NEAR(problem_.FinalComposition[sp::COS], 0.5, 1e-6);
   // The minimum search ignores the restrictions: the same minimum as without them.
@@ -277,7 +277,7 @@ TEST_F(RunTest, ASearchThatDoesNotConvergeShowsItsFailureNotAnEarlierMinimum) {
 
   // At 100 atm the default feed's secant search runs its 99 steps without converging.
   const RunResults results = Run("   100.0000", "  1000.0000");
-  EXPECT_EQ(results.MinimumSearchStatus, -1);
+  EXPECT_EQ(results.MinimumSearchStatus, SolveStatus::Failed);
   EXPECT_FALSE(results.MinimumTemperatureK.has_value());
   EXPECT_EQ(results.SolveCount, 2 * 101 + 1 + 33);
   EXPECT_EQ(problem_.MinimumTemperature, 0.0);
@@ -408,7 +408,7 @@ TEST_F(RunTest, EveryFeedGivesTheWholeReport) {
     const RunResults results = Run(c.Pressure, c.Temperature);
     ASSERT_EQ(ReportLines(frontEnd_.report).size(), 83u);
     EXPECT_TRUE(FilesLeft().empty());
-    const int32_t expected = c.Answers ? 1 : -1;
+    const SolveStatus expected = c.Answers ? SolveStatus::Solved : SolveStatus::Failed;
     EXPECT_EQ(results.FinalStatus, expected);
     EXPECT_EQ(results.MinimumSearchStatus, expected);
     for (const ConversionRow& row : results.ConversionTable) {

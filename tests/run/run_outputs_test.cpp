@@ -90,13 +90,13 @@ TEST_F(RunTest, HeadlineFiguresOfTheDefaultProblem) {
 
 TEST(HeadlineTest, FailedSolvesLeaveTheirFiguresEmpty) {
   RunResults results;
-  results.FinalStatus = -1;  // and no minimum
+  results.FinalStatus = SolveStatus::Failed;  // and no minimum
   Composition gas = DefaultFeed();
   HeadlineFigures figures = ComputeHeadlineFigures(results, gas, gas);
   EXPECT_FALSE(figures.ConversionSpecified || figures.ConversionMinimum || figures.H2SToSO2Ratio ||
                figures.WetPercent || figures.DryPercent);
   // Solved, but without SO2 and without any sulfur: no ratio, no conversion; still percentages.
-  results.FinalStatus = 1;
+  results.FinalStatus = SolveStatus::Solved;
   results.MinimumTemperatureK = 900.0;
   Composition sulfurFree{};
   sulfurFree[sp::N2] = 3.0;
@@ -136,7 +136,7 @@ TEST_F(RunTest, ResultsCsvReadsBackAsTheRunsFigures) {
     EXPECT_EQ(Number(fields[0]), table.TemperatureC);
     EXPECT_EQ(Number(fields[1]), table.PressureAtm);
     EXPECT_EQ(Number(fields[2]), table.ConversionPercent);
-    EXPECT_EQ(fields[3], std::to_string(table.Status));
+    EXPECT_EQ(fields[3], std::to_string(StatusCode(table.Status)));
   }
   EXPECT_EQ(lines.back(), "");
   EXPECT_EQ(CsvNumber(std::nan("")), "");

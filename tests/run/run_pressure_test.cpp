@@ -53,16 +53,18 @@ class DirectSolver {
  public:
   DirectSolver() : solver_(LoadedBank(), TraceFiles{viewer_, messages_}) {}
 
+  // The status as the front ends print it; amounts the solve did not give stay 0.
   struct Outcome {
     int32_t status = 0;
     Composition amounts{};
   };
   Outcome Solve(const Composition& feed, const RestrictionAmounts& restrictions,
                 double temperatureK, double pressureAtm) {
+    const SolveResult solve =
+        solver_.SolveRestrictedEquilibrium(feed, restrictions, temperatureK, pressureAtm);
     Outcome o;
-    double totalGibbs = 0.0;
-    solver_.SolveRestrictedEquilibrium(feed, o.amounts, restrictions, temperatureK, pressureAtm,
-                                       o.status, totalGibbs);
+    o.status = StatusCode(solve.Status);
+    if (solve.Amounts) o.amounts = *solve.Amounts;
     return o;
   }
 
@@ -103,8 +105,8 @@ TEST_P(RunAwayFromOneAtmosphere, EveryFigureIsMadeAtTheRunsPressureWithItsRestri
     problem_.Restrictions[k] = c.restrictions[static_cast<std::size_t>(k - 1)];
   const RunResults results = Run(c.pressureText, "  1000.0000");
   ASSERT_EQ(results.PressureAtm, c.pressureAtm);
-  ASSERT_EQ(results.FinalStatus, 1);
-  ASSERT_EQ(results.MinimumSearchStatus, 1);
+  ASSERT_EQ(results.FinalStatus, SolveStatus::Solved);
+  ASSERT_EQ(results.MinimumSearchStatus, SolveStatus::Solved);
 
   // The three dew points, each with its own composition.
   ExpectDewPoint("feed", results.DewPointFeedK, problem_.Feed, c.pressureAtm);
@@ -139,7 +141,7 @@ TEST_P(RunAwayFromOneAtmosphere, EveryFigureIsMadeAtTheRunsPressureWithItsRestri
     const DirectSolver::Outcome o =
         direct.Solve(problem_.Feed, problem_.Restrictions, t, c.pressureAtm);
     ASSERT_EQ(o.status, 1);
-    EXPECT_EQ(row.Status, 1);
+    EXPECT_EQ(row.Status, SolveStatus::Solved);
     EXPECT_NEAR(row.ConversionPercent, 100.0 * ConversionOf(o.amounts), 1e-9);
     tableK = static_cast<double>(tableK) + 50.0L;
   }

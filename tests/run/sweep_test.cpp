@@ -40,13 +40,11 @@ TEST_F(SweepTest, EveryPointIsTheSingleSolveAtItsConditions) {
       const SweepPoint& point = points[i];
       EXPECT_EQ(point.PressureAtm, pressuresAtm[i / 4]);
       EXPECT_EQ(point.TemperatureK, temperaturesK[i % 4]);
-      Composition alone{};
-      int32_t status = 0;
-      double gibbs = 0.0;
-      solver.SolveRestrictedEquilibrium(feed, alone, restrictions, point.TemperatureK,
-                                        point.PressureAtm, status, gibbs);
-      ASSERT_EQ(point.Status, status);
-      ASSERT_EQ(status, 1);
+      const SolveResult solve = solver.SolveRestrictedEquilibrium(
+          feed, restrictions, point.TemperatureK, point.PressureAtm);
+      ASSERT_EQ(point.Status, solve.Status);
+      ASSERT_EQ(solve.Status, SolveStatus::Solved);
+      const Composition& alone = *solve.Amounts;
       for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) EXPECT_EQ(point.Amounts[s], alone[s]);
       // The conversion from its definition.
       const double elemental = 2 * alone[sp::S2] + 6 * alone[sp::S6] + 8 * alone[sp::S8];
@@ -93,17 +91,17 @@ TEST_F(SweepTest, FailedPointsAreGapsAndTheSweepGoesOn) {
       SweepEquilibrium(bank_, DefaultFeed(), {}, temperaturesK, {{1.0}});
   ASSERT_EQ(points.size(), 3u);
   for (std::size_t i : {0u, 2u}) {
-    EXPECT_EQ(points[i].Status, -1);
+    EXPECT_EQ(points[i].Status, SolveStatus::Failed);
     EXPECT_TRUE(std::isnan(points[i].Conversion));
     EXPECT_TRUE(std::isnan(points[i].Amounts[sp::H2S]));
   }
-  EXPECT_EQ(points[1].Status, 1);
+  EXPECT_EQ(points[1].Status, SolveStatus::Solved);
   EXPECT_GT(points[1].Conversion, 0.0);
   const std::vector<SweepPoint> burnt =
       SweepEquilibrium(bank_, noOxygen, {}, {{1000.0}}, {{1.0, 2.0}});
   ASSERT_EQ(burnt.size(), 2u);
   for (const SweepPoint& point : burnt) {
-    EXPECT_EQ(point.Status, -1);
+    EXPECT_EQ(point.Status, SolveStatus::Failed);
     EXPECT_TRUE(std::isnan(point.Conversion));
   }
 }

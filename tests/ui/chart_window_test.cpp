@@ -221,7 +221,7 @@ class ChartWindowTest : public QObject {
     std::vector<SweepPoint> points(5);
     for (std::size_t i = 0; i < points.size(); ++i) {
       points[i].TemperatureK = 298.15 + 10.0 * static_cast<double>(i);
-      points[i].Status = i == 2 ? -1 : 1;
+      points[i].Status = i == 2 ? SolveStatus::Failed : SolveStatus::Solved;
       points[i].Conversion = i == 2 ? std::numeric_limits<double>::quiet_NaN() : 0.5;
       for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) points[i].Amounts[s] = 1.0;
     }

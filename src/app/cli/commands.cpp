@@ -179,8 +179,8 @@ Json ReportJson(const RunResults& results, const ProblemState& problem) {
   document["specified_temperature_K"] = results.SpecifiedTemperatureK;
   document["minimum_temperature_K"] =
       results.MinimumTemperatureK ? Json(*results.MinimumTemperatureK) : Json(nullptr);
-  document["minimum_search_status"] = results.MinimumSearchStatus;
-  document["final_status"] = results.FinalStatus;
+  document["minimum_search_status"] = StatusCode(results.MinimumSearchStatus);
+  document["final_status"] = StatusCode(results.FinalStatus);
   document["dew_points_K"] = {{"feed", results.DewPointFeedK},
                               {"minimum", results.DewPointMinimumK},
                               {"final", results.DewPointFinalK}};
@@ -193,7 +193,7 @@ Json ReportJson(const RunResults& results, const ProblemState& problem) {
     table.push_back({{"temperature_C", row.TemperatureC},
                      {"pressure_atm", row.PressureAtm},
                      {"conversion_percent", row.ConversionPercent},
-                     {"status", row.Status}});
+                     {"status", StatusCode(row.Status)}});
   document["conversion_table"] = std::move(table);
   document["headline"] = HeadlineJson(
       ComputeHeadlineFigures(results, problem.MinimumComposition, problem.FinalComposition));
@@ -304,19 +304,20 @@ void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err)
   MemorySink messages;
   EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
 
-  // NaN marks amounts the solve did not write (a temperature it rejected at once).
-  Composition result;
-  result.Fill(std::numeric_limits<double>::quiet_NaN());
-  int32_t status = 0;
-  double totalGibbs = 0.0;
   const RestrictionAmounts restrictions =
       request.Unrestricted ? RestrictionAmounts{} : problem.Restrictions;
+  SolveResult solve;
   try {
-    solver.SolveRestrictedEquilibrium(problem.Feed, result, restrictions, request.TemperatureK,
-                                      pressureAtm, status, totalGibbs);
+    solve = solver.SolveRestrictedEquilibrium(problem.Feed, restrictions, request.TemperatureK,
+                                              pressureAtm);
   } catch (const NumericFailure& failure) {
     throw failure.In("equilibrium solve");
   }
+  // NaN marks amounts the solve did not write (a temperature it rejected at once).
+  Composition result;
+  result.Fill(std::numeric_limits<double>::quiet_NaN());
+  if (solve.Amounts) result = *solve.Amounts;
+  const int32_t status = StatusCode(solve.Status);
 
   if (request.Json) {
     Json document;
@@ -324,18 +325,20 @@ void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err)
     document["temperature_K"] = request.TemperatureK;
     document["pressure_atm"] = pressureAtm;
     document["amounts"] = Amounts(result);
-    document["total_gibbs_kJ"] = status == 1 ? Json(totalGibbs) : Json(nullptr);
+    document["total_gibbs_kJ"] = solve.TotalGibbs ? Json(*solve.TotalGibbs) : Json(nullptr);
     document["messages"] = MessagesOf(messages);
     out << document.dump(2) << '\n';
     return;
   }
-  out << "status " << status << (status == 1 ? " (solved)" : " (failed)") << '\n';
+  out << "status " << status << (solve.Status == SolveStatus::Solved ? " (solved)" : " (failed)")
+      << '\n';
   out << "T = " << Readable(request.TemperatureK) << " K, P = " << Readable(pressureAtm)
       << " atm\n\n";
   for (int s = 1; s <= kSpeciesCount; ++s)
     out << PadLeft(SpeciesNames[s], 8) << "  "
         << (std::isnan(result[s]) ? std::string("-") : Readable(result[s])) << " mol\n";
-  out << "\ntotal Gibbs energy: " << (status == 1 ? Readable(totalGibbs) + " kJ" : "-") << '\n';
+  out << "\ntotal Gibbs energy: " << (solve.TotalGibbs ? Readable(*solve.TotalGibbs) + " kJ" : "-")
+      << '\n';
   for (const std::string& message : MessagesOf(messages)) out << "message: " << message << '\n';
   // The temperature always comes from the command line; the pressure may be the default.
   NoteDefaults(err, request.ProblemFile, defaulted.Pressure && !request.PressureAtm, false);
@@ -375,7 +378,7 @@ void RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err)
           {{"temperature_C", temperaturesC[i % temperaturesC.size()]},
            {"temperature_K", point.TemperatureK},
            {"pressure_atm", point.PressureAtm},
-           {"status", point.Status},
+           {"status", StatusCode(point.Status)},
            {"conversion", std::isnan(point.Conversion) ? Json(nullptr) : Json(point.Conversion)},
            {"amounts", std::move(amounts)}});
     }
@@ -389,7 +392,7 @@ void RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err)
       const SweepPoint& point = points[i];
       line = CsvNumber(temperaturesC[i % temperaturesC.size()]) + ',' +
              CsvNumber(point.TemperatureK) + ',' + CsvNumber(point.PressureAtm) + ',' +
-             std::to_string(point.Status) + ',' + CsvNumber(point.Conversion);
+             std::to_string(StatusCode(point.Status)) + ',' + CsvNumber(point.Conversion);
       for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) line += ',' + CsvNumber(point.Amounts[s]);
       out << line << '\n';
     }
