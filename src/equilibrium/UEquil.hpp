@@ -109,10 +109,39 @@ class EquilibriumSolver {
   // last_ with the counters of this solve.
   const SolveResult& Finished();
 
+  // The steps of EstimateInitialComposition, on InitialAmounts; `l` is the input as it came.
+  void EstimateFixedShares(const SpeciesAmounts& l);
+  void EstimateOxygenUse(const SpeciesAmounts& l);
+  // All the H2S burnt to SO2: the 8 species and 4 rows without sulfur vapour, H2S or NH3.
+  void SwitchToOxygenExcessSystem();
+  void EstimateSulfurVapour(const SpeciesAmounts& l);
+  void PlaceRestrictedAmounts();
+  void ComputeInitialFractions();
+  // The steps of InitializeMultipliers after the estimate.
+  bool ChooseBasisSpecies();
+  bool SolveStartPotentials();
+
+  // The steps of BuildExtendedMatrix.
+  int RestrictionRowCount() const;
+  bool RestrictionsFit(int restrictionRows) const;
+  void FillElementRows();
+  bool AddRestrictionRows(int restrictionRows);
+  void NormaliseRows();
+  void TraceExtendedMatrix();
+
   // Values that stay the same in every Newton pass of one iteration.
   struct PassConstants;
   // pi from lambda: pi_k = lambda_k (k >= 2), pi_1 = lambda_1 - sum_k>=2 Q_k lambda_k.
   void UpdateElementPotentials();
+  // The steps of a Newton pass besides the Jacobian and the residuals.
+  // x_j = exp(ln Sigma_j + sum_k a_kj pi_k) of every species in the system.
+  void ComputeMoleFractions(const Array1<XReal, 14>& logSigma);
+  // The Newton step from AugmentedMatrix into LinearSolution; false, with its entry, when the
+  // system has no solution.
+  bool SolveNewtonStep();
+  // The multipliers moved by the damped step; returns their largest relative change. `change`
+  // is the change of the pass before, which sets the damping.
+  double TakeDampedStep(double change);
   // The whole Jacobian into AugmentedMatrix: each entry equal to JacobianEntry(i, k), bit for bit.
   void FillJacobian(const PassConstants& constants);
   // Element rows whose total is 0 leave the system, with every species made of such an element.

@@ -158,42 +158,16 @@ void EquilibriumSolver::IterateElementPotentials() {
         for (int j = 1; j <= n; ++j) constants.LogSigma[j] = Ln(s.Sigma[j]);
         logSigma_ = {constants.LogSigma, s.Sigma, n};
       }
-      // An overflowing sum fails in the addition that takes it to the exponential.
-      for (int j = 1; j <= n; ++j) {
-        double sum = 0.0;
-        for (int k = 1; k <= m; ++k)
-          sum = Store(sum + Extended(s.ExtendedMatrix[k][j]) * s.ElementPotentials[k]);
-        s.MoleFractions[j] = Exp(constants.LogSigma[j] + sum).ToDouble();
-      }
+      ComputeMoleFractions(constants.LogSigma);
       if (passCount_ == 1) constants.Prepare(s);
       FillJacobian(constants);
       ComputeResiduals(constants.WeightedSigma);
       for (int i = 1; i <= m; ++i) s.AugmentedMatrix[i][m + 1] = s.Residuals[i];
-
-      const LinearStatus linear = SolveLinearSystem(m, s.AugmentedMatrix, s.LinearSolution);
-      s.LinearStatus = static_cast<int32_t>(linear);
-      if (linear == LinearStatus::NumericFailure) {
-        WriteErrorEntry(traces_.Messages, ErrorEntry::LinearSystemFailed);
+      if (!SolveNewtonStep()) {
         s.SolveStatus = -1;
         return;
       }
-      if (linear == LinearStatus::Singular) {
-        // A singular Jacobian gives no new step; going on would reuse a stale solution.
-        WriteErrorEntry(traces_.Messages, ErrorEntry::SingularMatrix);
-        s.SolveStatus = -1;
-        return;
-      }
-
-      const double factor = StepFactor(change);
-      Array1<double, kMaxRows> updated{};
-      for (int k = 1; k <= m; ++k)
-        updated[k] = (XReal(s.Multipliers[k]) - XReal(factor) * s.LinearSolution[k]).ToDouble();
-      change = 0.0;
-      for (int k = 1; k <= m; ++k) {
-        const double r = Abs(XReal(1.0) - XReal(updated[k]) / s.Multipliers[k]).ToDouble();
-        if (r > change) change = r;
-      }
-      for (int k = 1; k <= m; ++k) s.Multipliers[k] = updated[k];
+      change = TakeDampedStep(change);
 
       // The limit is tested before convergence: the 700th pass fails even when it converges.
       if (passCount_ == kPassLimit) {
@@ -210,6 +184,51 @@ void EquilibriumSolver::IterateElementPotentials() {
   FixedLine line;
   line.Text(" Iteraciones : ").Integer(passCount_, 0);
   traces_.Viewer.WriteLine(line.View());
+}
+
+void EquilibriumSolver::ComputeMoleFractions(const Array1<XReal, 14>& logSigma) {
+  EquilibriumState& s = state_;
+  const int m = s.ConstraintCount;
+  // An overflowing sum fails in the addition that takes it to the exponential.
+  for (int j = 1; j <= s.SpeciesCount; ++j) {
+    double sum = 0.0;
+    for (int k = 1; k <= m; ++k)
+      sum = Store(sum + Extended(s.ExtendedMatrix[k][j]) * s.ElementPotentials[k]);
+    s.MoleFractions[j] = Exp(logSigma[j] + sum).ToDouble();
+  }
+}
+
+bool EquilibriumSolver::SolveNewtonStep() {
+  EquilibriumState& s = state_;
+  const LinearStatus linear =
+      SolveLinearSystem(s.ConstraintCount, s.AugmentedMatrix, s.LinearSolution);
+  s.LinearStatus = static_cast<int32_t>(linear);
+  if (linear == LinearStatus::NumericFailure) {
+    WriteErrorEntry(traces_.Messages, ErrorEntry::LinearSystemFailed);
+    return false;
+  }
+  if (linear == LinearStatus::Singular) {
+    // A singular Jacobian gives no new step; going on would reuse a stale solution.
+    WriteErrorEntry(traces_.Messages, ErrorEntry::SingularMatrix);
+    return false;
+  }
+  return true;
+}
+
+double EquilibriumSolver::TakeDampedStep(double change) {
+  EquilibriumState& s = state_;
+  const int m = s.ConstraintCount;
+  const double factor = StepFactor(change);
+  Array1<double, kMaxRows> updated{};
+  for (int k = 1; k <= m; ++k)
+    updated[k] = (XReal(s.Multipliers[k]) - XReal(factor) * s.LinearSolution[k]).ToDouble();
+  double largest = 0.0;
+  for (int k = 1; k <= m; ++k) {
+    const double r = Abs(XReal(1.0) - XReal(updated[k]) / s.Multipliers[k]).ToDouble();
+    if (r > largest) largest = r;
+  }
+  for (int k = 1; k <= m; ++k) s.Multipliers[k] = updated[k];
+  return largest;
 }
 
 void EquilibriumSolver::ComputeFinalMoles() {

@@ -23,114 +23,144 @@ void EquilibriumSolver::EstimateInitialComposition() {
     s.InertAmount = 0.0;
     s.ReducedSystem = false;
     s.ElementCount = s.ConstraintCount;
+    // The input as it came: the oxygen-excess system burns the input itself.
     const SpeciesAmounts l = s.InputAmounts;
-    SpeciesAmounts& y = s.InitialAmounts;
-    y.Fill(0.0);
-    const double temperature = s.Temperature;
-    const double pressure = s.Pressure;
+    s.InitialAmounts.Fill(0.0);
 
-    y[sp::CO] = (XReal(0.015) * l[sp::CO2]).ToDouble();
-    y[sp::CO2] = l[sp::CO2];
-    y[sp::COS] = (XReal(0.0003) * l[sp::H2S]).ToDouble();
-    y[sp::CS2] = (XReal(0.00015) * l[sp::H2S]).ToDouble();
-    y[sp::NH3] = (XReal(0.005) * l[sp::NH3]).ToDouble();
-    y[sp::N2] = (XReal(0.5) * l[sp::NH3] + l[sp::N2]).ToDouble();
-    y[sp::H2O] = (XReal(1.5) * l[sp::NH3] + l[sp::H2O]).ToDouble();
-    y[sp::O2] = (XReal(l[sp::O2]) - XReal(0.75) * l[sp::NH3]).ToDouble();
-
-    if (XReal(l[sp::O2]) == XReal(0.0)) {
-      y[sp::O2] = 0.0;
-      y[sp::H2S] = l[sp::H2S];
-      y[sp::SO2] = l[sp::SO2];
-    }
-    if (XReal(l[sp::O2]) > XReal(0.0)) {
-      const double ratio = (XReal(l[sp::H2S]) / l[sp::O2]).ToDouble();
-      const XReal twoThirds = XReal(2.0L) / XReal(3.0L);
-      if (XReal(ratio) <= twoThirds) {
-        // Enough oxygen to burn all the H2S to SO2.
-        y[sp::H2S] = (XReal(0.000001) * l[sp::H2S]).ToDouble();
-        y[sp::O2] = (XReal(y[sp::O2]) - XReal(1.5) * l[sp::H2S]).ToDouble();
-        y[sp::SO2] = (XReal(l[sp::SO2]) + l[sp::H2S]).ToDouble();
-        y[sp::H2O] = (XReal(y[sp::H2O]) + l[sp::H2S]).ToDouble();
-        const double trace = (XReal(0.00001) * l[sp::H2S] * ratio).ToDouble();
-        y[sp::S2] = trace;
-        y[sp::S6] = trace;
-        y[sp::S8] = trace;
-        y[sp::H2] = trace;
-
-        s.ReducedSystem = true;
-        for (int j = 1; j <= 8; ++j) s.SystemSpecies[j] = kReducedSpecies[j];
-        s.ReducedPosition[sp::CO] = 5;
-        s.ReducedPosition[sp::COS] = 6;
-        s.ReducedPosition[sp::CS2] = 7;
-        s.ReducedPosition[sp::H2] = 8;
-        s.ConstraintCount = 4;
-        s.SpeciesCount = 8;
-        s.ElementCount = 4;
-
-        // Burn H2S and NH3 in the input itself; each line uses the values left by the one
-        // before. Sulfur vapour in the input has no position here and leaves the totals.
-        auto& in = s.InputAmounts;
-        in[sp::SO2] = (XReal(in[sp::SO2]) + in[sp::H2S]).ToDouble();
-        in[sp::H2O] = (XReal(in[sp::H2O]) + in[sp::H2S] + XReal(1.5) * in[sp::NH3]).ToDouble();
-        in[sp::O2] =
-            (XReal(in[sp::O2]) - XReal(1.5) * in[sp::H2S] - XReal(0.75) * in[sp::NH3]).ToDouble();
-        in[sp::H2S] = 0.0;
-        in[sp::N2] = (XReal(0.5) * in[sp::NH3] + in[sp::N2]).ToDouble();
-        in[sp::NH3] = 0.0;
-        s.InertAmount = in[sp::N2];
-      } else {
-        // All the oxygen burns H2S: two thirds of a mole of H2S per mole of O2. The NH3 share
-        // of the water estimate is dropped here.
-        const XReal burnt = twoThirds * l[sp::O2];
-        y[sp::H2S] = (XReal(l[sp::H2S]) - burnt).ToDouble();
-        y[sp::SO2] = (burnt + l[sp::SO2]).ToDouble();
-        y[sp::H2O] = (burnt + l[sp::H2O]).ToDouble();
-        y[sp::O2] = 0.0;
-      }
-    }
-
-    if (!s.ReducedSystem) {
-      if (XReal(temperature) < XReal(kLowBandK)) {
-        ClausExtentS8(y, y, temperature, pressure);
-        y[sp::S2] = 0.0;
-        y[sp::S6] = 0.0;
-        y[sp::H2] = 0.0;
-      } else if (XReal(temperature) <= XReal(kHighBandK)) {
-        ClausExtentS8(y, y, temperature, pressure);
-        SulfurVector sulfur{};
-        sulfur[3] = y[sp::S8];
-        SulfurVector split{};
-        RedistributeSulfur(sulfur, split, temperature, pressure);
-        y[sp::S2] = split[1];
-        y[sp::S6] = split[2];
-        y[sp::S8] = split[3];
-        y[sp::H2] = (XReal(0.000001) * l[sp::H2S]).ToDouble();
-      } else {
-        ClausExtentS2(y, y, temperature, pressure);
-        y[sp::S6] = 0.0;
-        y[sp::S8] = 0.0;
-        y[sp::H2] = ((XReal(0.000347) * temperature - XReal(0.37)) * l[sp::H2S]).ToDouble();
-        const double f = XReal(y[sp::H2S]) >= XReal(y[sp::H2]) ? 1.0 : 1.5;
-        y[sp::H2S] = (XReal(y[sp::H2S]) - XReal(y[sp::H2]) / f).ToDouble();
-        y[sp::S2] = (XReal(y[sp::H2]) / 2.0 + y[sp::S2]).ToDouble();
-      }
-    }
+    EstimateFixedShares(l);
+    EstimateOxygenUse(l);
+    if (!s.ReducedSystem) EstimateSulfurVapour(l);
 
     BuildExtendedMatrix();
     if (s.SolveStatus == -1) return;
 
-    if (s.ConstraintCount > s.ElementCount) {
-      for (int r = 1; r <= 6 && s.RestrictionList[r].Amount != 0.0; ++r)
-        y[s.RestrictionList[r].Species] = s.RestrictionList[r].Amount;
-    }
-
-    double total = 0.0;
-    for (int i = 1; i <= 14; ++i) total = (XReal(total) + y[i]).ToDouble();
-    for (int i = 1; i <= 14; ++i) s.InitialFractions[i] = Abs(XReal(y[i]) / total).ToDouble();
+    PlaceRestrictedAmounts();
+    ComputeInitialFractions();
   } catch (const NumericFailure&) {
     s.SolveStatus = -1;
   }
+}
+
+// Fixed shares of the input for the species no reaction below estimates.
+void EquilibriumSolver::EstimateFixedShares(const SpeciesAmounts& l) {
+  SpeciesAmounts& y = state_.InitialAmounts;
+  y[sp::CO] = (XReal(0.015) * l[sp::CO2]).ToDouble();
+  y[sp::CO2] = l[sp::CO2];
+  y[sp::COS] = (XReal(0.0003) * l[sp::H2S]).ToDouble();
+  y[sp::CS2] = (XReal(0.00015) * l[sp::H2S]).ToDouble();
+  y[sp::NH3] = (XReal(0.005) * l[sp::NH3]).ToDouble();
+  y[sp::N2] = (XReal(0.5) * l[sp::NH3] + l[sp::N2]).ToDouble();
+  y[sp::H2O] = (XReal(1.5) * l[sp::NH3] + l[sp::H2O]).ToDouble();
+  y[sp::O2] = (XReal(l[sp::O2]) - XReal(0.75) * l[sp::NH3]).ToDouble();
+}
+
+// Where the oxygen goes: none, all the H2S to SO2 (the oxygen-excess system), or as much H2S as
+// the oxygen burns.
+void EquilibriumSolver::EstimateOxygenUse(const SpeciesAmounts& l) {
+  SpeciesAmounts& y = state_.InitialAmounts;
+  if (XReal(l[sp::O2]) == XReal(0.0)) {
+    y[sp::O2] = 0.0;
+    y[sp::H2S] = l[sp::H2S];
+    y[sp::SO2] = l[sp::SO2];
+  }
+  if (XReal(l[sp::O2]) > XReal(0.0)) {
+    const double ratio = (XReal(l[sp::H2S]) / l[sp::O2]).ToDouble();
+    const XReal twoThirds = XReal(2.0L) / XReal(3.0L);
+    if (XReal(ratio) <= twoThirds) {
+      // Enough oxygen to burn all the H2S to SO2.
+      y[sp::H2S] = (XReal(0.000001) * l[sp::H2S]).ToDouble();
+      y[sp::O2] = (XReal(y[sp::O2]) - XReal(1.5) * l[sp::H2S]).ToDouble();
+      y[sp::SO2] = (XReal(l[sp::SO2]) + l[sp::H2S]).ToDouble();
+      y[sp::H2O] = (XReal(y[sp::H2O]) + l[sp::H2S]).ToDouble();
+      const double trace = (XReal(0.00001) * l[sp::H2S] * ratio).ToDouble();
+      y[sp::S2] = trace;
+      y[sp::S6] = trace;
+      y[sp::S8] = trace;
+      y[sp::H2] = trace;
+      SwitchToOxygenExcessSystem();
+    } else {
+      // All the oxygen burns H2S: two thirds of a mole of H2S per mole of O2. The NH3 share
+      // of the water estimate is dropped here.
+      const XReal burnt = twoThirds * l[sp::O2];
+      y[sp::H2S] = (XReal(l[sp::H2S]) - burnt).ToDouble();
+      y[sp::SO2] = (burnt + l[sp::SO2]).ToDouble();
+      y[sp::H2O] = (burnt + l[sp::H2O]).ToDouble();
+      y[sp::O2] = 0.0;
+    }
+  }
+}
+
+void EquilibriumSolver::SwitchToOxygenExcessSystem() {
+  EquilibriumState& s = state_;
+  s.ReducedSystem = true;
+  for (int j = 1; j <= 8; ++j) s.SystemSpecies[j] = kReducedSpecies[j];
+  s.ReducedPosition[sp::CO] = 5;
+  s.ReducedPosition[sp::COS] = 6;
+  s.ReducedPosition[sp::CS2] = 7;
+  s.ReducedPosition[sp::H2] = 8;
+  s.ConstraintCount = 4;
+  s.SpeciesCount = 8;
+  s.ElementCount = 4;
+
+  // Burn H2S and NH3 in the input itself; each line uses the values left by the one before.
+  // Sulfur vapour in the input has no position here and leaves the totals.
+  auto& in = s.InputAmounts;
+  in[sp::SO2] = (XReal(in[sp::SO2]) + in[sp::H2S]).ToDouble();
+  in[sp::H2O] = (XReal(in[sp::H2O]) + in[sp::H2S] + XReal(1.5) * in[sp::NH3]).ToDouble();
+  in[sp::O2] =
+      (XReal(in[sp::O2]) - XReal(1.5) * in[sp::H2S] - XReal(0.75) * in[sp::NH3]).ToDouble();
+  in[sp::H2S] = 0.0;
+  in[sp::N2] = (XReal(0.5) * in[sp::NH3] + in[sp::N2]).ToDouble();
+  in[sp::NH3] = 0.0;
+  s.InertAmount = in[sp::N2];
+}
+
+// The Claus estimates of the full system, by temperature band: S8 below it, S2 above it, and
+// between them S8 split among S2, S6 and S8.
+void EquilibriumSolver::EstimateSulfurVapour(const SpeciesAmounts& l) {
+  SpeciesAmounts& y = state_.InitialAmounts;
+  const double temperature = state_.Temperature;
+  const double pressure = state_.Pressure;
+  if (XReal(temperature) < XReal(kLowBandK)) {
+    ClausExtentS8(y, y, temperature, pressure);
+    y[sp::S2] = 0.0;
+    y[sp::S6] = 0.0;
+    y[sp::H2] = 0.0;
+  } else if (XReal(temperature) <= XReal(kHighBandK)) {
+    ClausExtentS8(y, y, temperature, pressure);
+    SulfurVector sulfur{};
+    sulfur[3] = y[sp::S8];
+    SulfurVector split{};
+    RedistributeSulfur(sulfur, split, temperature, pressure);
+    y[sp::S2] = split[1];
+    y[sp::S6] = split[2];
+    y[sp::S8] = split[3];
+    y[sp::H2] = (XReal(0.000001) * l[sp::H2S]).ToDouble();
+  } else {
+    ClausExtentS2(y, y, temperature, pressure);
+    y[sp::S6] = 0.0;
+    y[sp::S8] = 0.0;
+    y[sp::H2] = ((XReal(0.000347) * temperature - XReal(0.37)) * l[sp::H2S]).ToDouble();
+    const double f = XReal(y[sp::H2S]) >= XReal(y[sp::H2]) ? 1.0 : 1.5;
+    y[sp::H2S] = (XReal(y[sp::H2S]) - XReal(y[sp::H2]) / f).ToDouble();
+    y[sp::S2] = (XReal(y[sp::H2]) / 2.0 + y[sp::S2]).ToDouble();
+  }
+}
+
+// The held species start at their held amounts.
+void EquilibriumSolver::PlaceRestrictedAmounts() {
+  EquilibriumState& s = state_;
+  if (s.ConstraintCount <= s.ElementCount) return;
+  for (int r = 1; r <= 6 && s.RestrictionList[r].Amount != 0.0; ++r)
+    s.InitialAmounts[s.RestrictionList[r].Species] = s.RestrictionList[r].Amount;
+}
+
+void EquilibriumSolver::ComputeInitialFractions() {
+  EquilibriumState& s = state_;
+  const SpeciesAmounts& y = s.InitialAmounts;
+  double total = 0.0;
+  for (int i = 1; i <= 14; ++i) total = (XReal(total) + y[i]).ToDouble();
+  for (int i = 1; i <= 14; ++i) s.InitialFractions[i] = Abs(XReal(y[i]) / total).ToDouble();
 }
 
 void EquilibriumSolver::InitializeMultipliers() {
@@ -138,61 +168,65 @@ void EquilibriumSolver::InitializeMultipliers() {
   try {
     EstimateInitialComposition();
     if (s.SolveStatus == -1) return;
-    const int m = s.ConstraintCount;
-
-    // One species per row whose estimated fraction the start point reproduces exactly.
-    if (s.ReducedSystem) {
-      for (int k = 1; k <= 4; ++k) s.BasisSpecies[k] = k;  // SO2, H2O, CO2, O2
-    } else {
-      s.BasisSpecies[1] = sp::H2S;
-      s.BasisSpecies[2] = sp::SO2;
-      s.BasisSpecies[3] = sp::CO2;
-      s.BasisSpecies[4] = XReal(s.Temperature) < XReal(kLowBandK) ? sp::S8 : sp::S2;
-    }
-    s.BasisSpecies[5] = sp::N2;
-    for (int r = 1; r <= 6 && s.RestrictionList[r].Amount != 0.0; ++r) {
-      const int species = s.RestrictionList[r].Species;
-      s.BasisSpecies[s.ElementCount + r] = s.ReducedSystem ? s.ReducedPosition[species] : species;
-    }
-    // A restriction on H2S moves row 1 to H2O, so that no species defines two rows.
-    if (m > s.ElementCount) {
-      for (int i = 6; i <= m; ++i)
-        if (s.BasisSpecies[i] == sp::H2S) s.BasisSpecies[1] = sp::H2O;
-    }
-    if (absentElements_ && !ChooseBasisAmongPresent()) {
-      s.SolveStatus = -1;
-      return;
-    }
-
-    for (int i = 1; i <= m; ++i) {
-      const int b = s.BasisSpecies[i];
-      s.BasisLogRatios[i] =
-          (Ln(s.InitialFractions[s.SystemSpecies[b]]) - Ln(s.Sigma[b])).ToDouble();
-    }
-    for (int i = 1; i <= m; ++i) {
-      const int b = s.BasisSpecies[i];
-      for (int k = 1; k <= m; ++k) s.AugmentedMatrix[i][k] = s.ExtendedMatrix[k][b];
-      s.AugmentedMatrix[i][m + 1] = s.BasisLogRatios[i];
-    }
-
-    const LinearStatus linear = SolveLinearSystem(m, s.AugmentedMatrix, s.LinearSolution);
-    s.LinearStatus = static_cast<int32_t>(linear);
-    if (linear == LinearStatus::Singular)
-      WriteErrorEntry(traces_.Messages, ErrorEntry::SingularMatrix);
-    if (linear != LinearStatus::Solved) {
-      s.SolveStatus = -1;
-      return;
-    }
-
-    // The solution is pi; the Newton variables are lambda.
-    for (int k = 2; k <= m; ++k) s.Multipliers[k] = s.LinearSolution[k];
-    double shift = 0.0;
-    for (int k = 2; k <= m; ++k)
-      shift = (XReal(shift) + XReal(s.RowRatios[k]) * s.Multipliers[k]).ToDouble();
-    s.Multipliers[1] = (XReal(s.LinearSolution[1]) + shift).ToDouble();
+    if (!ChooseBasisSpecies() || !SolveStartPotentials()) s.SolveStatus = -1;
   } catch (const NumericFailure&) {
     s.SolveStatus = -1;
   }
+}
+
+// One species per row whose estimated fraction the start point reproduces exactly.
+bool EquilibriumSolver::ChooseBasisSpecies() {
+  EquilibriumState& s = state_;
+  const int m = s.ConstraintCount;
+  if (s.ReducedSystem) {
+    for (int k = 1; k <= 4; ++k) s.BasisSpecies[k] = k;  // SO2, H2O, CO2, O2
+  } else {
+    s.BasisSpecies[1] = sp::H2S;
+    s.BasisSpecies[2] = sp::SO2;
+    s.BasisSpecies[3] = sp::CO2;
+    s.BasisSpecies[4] = XReal(s.Temperature) < XReal(kLowBandK) ? sp::S8 : sp::S2;
+  }
+  s.BasisSpecies[5] = sp::N2;
+  for (int r = 1; r <= 6 && s.RestrictionList[r].Amount != 0.0; ++r) {
+    const int species = s.RestrictionList[r].Species;
+    s.BasisSpecies[s.ElementCount + r] = s.ReducedSystem ? s.ReducedPosition[species] : species;
+  }
+  // A restriction on H2S moves row 1 to H2O, so that no species defines two rows.
+  if (m > s.ElementCount) {
+    for (int i = 6; i <= m; ++i)
+      if (s.BasisSpecies[i] == sp::H2S) s.BasisSpecies[1] = sp::H2O;
+  }
+  return !absentElements_ || ChooseBasisAmongPresent();
+}
+
+// The element potentials pi at which every basis species has its estimated fraction, turned
+// into the start multipliers lambda. False (with its entry) when that system has no solution.
+bool EquilibriumSolver::SolveStartPotentials() {
+  EquilibriumState& s = state_;
+  const int m = s.ConstraintCount;
+  for (int i = 1; i <= m; ++i) {
+    const int b = s.BasisSpecies[i];
+    s.BasisLogRatios[i] = (Ln(s.InitialFractions[s.SystemSpecies[b]]) - Ln(s.Sigma[b])).ToDouble();
+  }
+  for (int i = 1; i <= m; ++i) {
+    const int b = s.BasisSpecies[i];
+    for (int k = 1; k <= m; ++k) s.AugmentedMatrix[i][k] = s.ExtendedMatrix[k][b];
+    s.AugmentedMatrix[i][m + 1] = s.BasisLogRatios[i];
+  }
+
+  const LinearStatus linear = SolveLinearSystem(m, s.AugmentedMatrix, s.LinearSolution);
+  s.LinearStatus = static_cast<int32_t>(linear);
+  if (linear == LinearStatus::Singular)
+    WriteErrorEntry(traces_.Messages, ErrorEntry::SingularMatrix);
+  if (linear != LinearStatus::Solved) return false;
+
+  // The solution is pi; the Newton variables are lambda.
+  for (int k = 2; k <= m; ++k) s.Multipliers[k] = s.LinearSolution[k];
+  double shift = 0.0;
+  for (int k = 2; k <= m; ++k)
+    shift = (XReal(shift) + XReal(s.RowRatios[k]) * s.Multipliers[k]).ToDouble();
+  s.Multipliers[1] = (XReal(s.LinearSolution[1]) + shift).ToDouble();
+  return true;
 }
 
 }  // namespace tav
