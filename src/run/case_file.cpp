@@ -4,7 +4,6 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <set>
 #include <system_error>
@@ -319,11 +318,11 @@ void WriteFileReplacing(const fs::path& path, std::string_view bytes) {
   errno = 0;
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw IoError(path.string() + ": cannot create: " + std::strerror(errno));
+    if (!out) throw IoError(path.string() + ": cannot create: " + SystemCause(errno));
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
-      const std::string cause = std::strerror(errno);
+      const std::string cause = SystemCause(errno);
       fs::remove(temporary, error);
       throw IoError(path.string() + ": cannot write: " + cause);
     }

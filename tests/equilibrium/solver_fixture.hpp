@@ -15,50 +15,12 @@
 #include <vector>
 
 #include "equilibrium/UEquil.hpp"
+#include "model/atoms_fixture.hpp"
 #include "model/data_bank.hpp"
 #include "model/problem_state.hpp"
 #include "model/text_format.hpp"
 
 namespace tav::testing {
-
-// Atoms per molecule of species 1..14 (H2S, SO2, H2O, CO, CO2, COS, CS2, S2, S6, S8, NH3, H2, N2,
-// O2) for hydrogen, sulfur, oxygen, carbon and nitrogen.
-struct Atoms {
-  int H, S, O, C, N;
-};
-inline constexpr std::array<Atoms, 14> kAtoms{{{2, 1, 0, 0, 0},
-                                               {0, 1, 2, 0, 0},
-                                               {2, 0, 1, 0, 0},
-                                               {0, 0, 1, 1, 0},
-                                               {0, 0, 2, 1, 0},
-                                               {0, 1, 1, 1, 0},
-                                               {0, 2, 0, 1, 0},
-                                               {0, 2, 0, 0, 0},
-                                               {0, 6, 0, 0, 0},
-                                               {0, 8, 0, 0, 0},
-                                               {3, 0, 0, 0, 1},
-                                               {2, 0, 0, 0, 0},
-                                               {0, 0, 0, 0, 2},
-                                               {0, 0, 2, 0, 0}}};
-
-enum class Element { H, S, O, C, N };
-
-inline int AtomsOf(Element e, int species) {
-  const Atoms& a = kAtoms[static_cast<std::size_t>(species - 1)];
-  switch (e) {
-    case Element::H:
-      return a.H;
-    case Element::S:
-      return a.S;
-    case Element::O:
-      return a.O;
-    case Element::C:
-      return a.C;
-    case Element::N:
-      return a.N;
-  }
-  return 0;
-}
 
 // A bank built from the reference table of formation Gibbs energies (kJ/mol, converted back to
 // cal/mol) with the element rows in the given order; nitrogen must stay last.

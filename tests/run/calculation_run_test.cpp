@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "equilibrium/UEquil.hpp"
+#include "model/atoms_fixture.hpp"
 #include "model/data_bank.hpp"
 #include "model/safe_files.hpp"
 #include "model/text_format.hpp"
@@ -29,22 +30,6 @@ std::string Golden() {
   EXPECT_TRUE(in) << path;
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// Atoms of H, S, O, C, N in species 1..14, written from the formulas (independent of the bank).
-constexpr std::array<std::array<int, 5>, 14> kAtoms{{{2, 1, 0, 0, 0},    // H2S
-                                                     {0, 1, 2, 0, 0},    // SO2
-                                                     {2, 0, 1, 0, 0},    // H2O
-                                                     {0, 0, 1, 1, 0},    // CO
-                                                     {0, 0, 2, 1, 0},    // CO2
-                                                     {0, 1, 1, 1, 0},    // COS
-                                                     {0, 2, 0, 1, 0},    // CS2
-                                                     {0, 2, 0, 0, 0},    // S2
-                                                     {0, 6, 0, 0, 0},    // S6
-                                                     {0, 8, 0, 0, 0},    // S8
-                                                     {3, 0, 0, 0, 1},    // NH3
-                                                     {2, 0, 0, 0, 0},    // H2
-                                                     {0, 0, 0, 0, 2},    // N2
-                                                     {0, 0, 2, 0, 0}}};  // O2
 
 std::array<double, 5> ElementTotals(const Composition& c) {
   std::array<double, 5> totals{};
