@@ -195,16 +195,15 @@ class AdiabaticSearch {
     }
 
     const auto evaluate = [&](double temperatureK) -> std::optional<Probe<GasState>> {
-      GasState state;
-      int32_t status = 0;
-      double totalGibbs = 0.0;
-      solver_.SolveRestrictedEquilibrium(feed_, state.Gas, conditions_.Restrictions, temperatureK,
-                                         conditions_.PressureAtm, status, totalGibbs);
+      const SolveResult solve = solver_.SolveRestrictedEquilibrium(
+          feed_, conditions_.Restrictions, temperatureK, conditions_.PressureAtm);
       ++result.SolveCount;
-      if (status != 1) {
+      if (solve.Status != SolveStatus::Solved) {
         result.Message = "No se resolvió el equilibrio químico a " + Kelvin(temperatureK) + ".";
         return std::nullopt;
       }
+      GasState state;
+      state.Gas = *solve.Amounts;
       state.GasEnthalpyKJ = CompositionEnthalpy(bank, state.Gas, temperatureK);
       state.HeatLossKJ = HeatLoss(state.Gas);
       const double residual = state.GasEnthalpyKJ - (feedEnthalpy_ - state.HeatLossKJ);
