@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <system_error>
 
 #include "bankgen/bankgen.hpp"
 #include "model/errors.hpp"
+#include "model/safe_files.hpp"
 
 namespace tav::bankgen {
 namespace {
@@ -22,7 +22,7 @@ void Append(std::string& bytes, double value) {
 }
 
 std::string Cause() {
-  return errno != 0 ? std::strerror(errno) : "unknown cause";
+  return SystemCause(errno);
 }
 
 }  // namespace

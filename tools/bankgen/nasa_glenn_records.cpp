@@ -10,6 +10,7 @@
 
 #include "bankgen/bankgen.hpp"
 #include "model/errors.hpp"
+#include "model/safe_files.hpp"
 
 namespace tav::bankgen {
 namespace {
@@ -181,7 +182,7 @@ std::vector<NasaRecord> ReadNasaGlenn(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     throw IoError(path.string() + ": cannot open the coefficient file" +
-                  (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
+                  (errno != 0 ? ": " + SystemCause(errno) : std::string()));
   }
   return ParseNasaGlenn(in, path.string());
 }
