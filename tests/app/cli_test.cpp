@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "claus/claus_train.hpp"
 #include "equilibrium/UEquil.hpp"
 #include "equilibrium/furnace.hpp"
 #include "model/data_bank.hpp"
@@ -1052,6 +1053,156 @@ TEST_F(CliTest, ADataBankWithoutEnthalpiesRunsTheReportButNotTheFurnace) {
       Cli({"furnace", "--problem", Example("default.json"), "--bank", "old.ban"});
   EXPECT_EQ(furnace.status, 3);
   ExpectOneErrorLine(furnace, "old.ban: the data bank holds no enthalpy data");
+}
+
+// ---- The Claus train ----
+
+// The JSON of `train` holds the core's result to the last bit.
+void ExpectTrainJson(const Json& d, const TrainResult& r) {
+  EXPECT_EQ(d["status"], r.Status);
+  ASSERT_EQ(r.Status, 1) << r.Message;
+  EXPECT_EQ(d["recovery"].get<double>(), r.Recovery);
+  EXPECT_EQ(d["h2s_so2_ratio"].get<double>(), r.H2SSO2Ratio);
+  EXPECT_EQ(d["sulfur_lost_mol"].get<double>(), r.SulfurLostMol);
+  EXPECT_EQ(d["oxidant_o2_added_mol"].get<double>(), r.Furnace.OxidantO2Mol);
+  ASSERT_EQ(d["stages"].size(), r.Stages.size());
+  for (std::size_t i = 0; i < r.Stages.size(); ++i) {
+    const Json& stage = d["stages"][i];
+    const TrainStage& expected = r.Stages[i];
+    EXPECT_EQ(stage["unit"], UnitKey(expected.Unit));
+    EXPECT_EQ(stage["temperature_in_K"].get<double>(), expected.TemperatureInK);
+    EXPECT_EQ(stage["temperature_out_K"].get<double>(), expected.TemperatureOutK);
+    EXPECT_EQ(stage["sulfur_condensed_mol"].get<double>(), expected.SulfurCondensedMol);
+    EXPECT_EQ(stage["warnings"].size(), expected.Warnings.size());
+    for (int s = 1; s <= 14; ++s)
+      EXPECT_EQ(stage["amounts"][std::string(SpeciesNames[s])].get<double>(), expected.Outlet[s]);
+  }
+  for (int s = 1; s <= 14; ++s)
+    EXPECT_EQ(d["tail_gas"][std::string(SpeciesNames[s])].get<double>(), r.TailGas[s]);
+}
+
+TEST_F(CliTest, TrainPrintsTheCoreResultExactly) {
+  DataBank bank;
+  LoadDataBank(bank, TAV_BANK_FILE);
+  NullSink viewer, messages;
+  EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
+  Composition feed{};
+  feed[sp::H2S] = 90;
+  feed[sp::CO2] = 5;
+  feed[sp::H2O] = 5;
+  const auto train = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"train", "--bank", TAV_BANK_FILE, "--json"});
+    const Outcome o = Cli(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    return Json::parse(o.out);
+  };
+  const std::string gas = "\"feed\": {\"H2S\": 90, \"CO2\": 5, \"H2O\": 5}";
+  WriteFile(dir_ / "plain.json", "{" + gas + "}");
+  TrainConditions conditions;
+  conditions.Air = FurnaceAir::ForRatio;
+  ExpectTrainJson(train({"--problem", "plain.json", "--air-for-ratio"}),
+                  ClausTrain(solver, feed, conditions));
+
+  conditions.ConverterCount = 3;
+  conditions.BoilerOutletK = 300 + 273.15;
+  conditions.CondenserK[1] = 165 + 273.15;
+  conditions.CondenserK[2] = 155 + 273.15;
+  conditions.ReheatK[1] = 240 + 273.15;
+  conditions.HydrolysisFraction = 0.5;
+  ExpectTrainJson(
+      train({"--problem", "plain.json", "--air-for-ratio", "2", "--converters", "3", "--boiler-c",
+             "300", "--condensers-c", "165,155", "--reheat-c", "240", "--hydrolysis", "0.5"}),
+      ClausTrain(solver, feed, conditions));
+  // The same from the case's "train" object, and options over it: the condensers the option
+  // reaches are its, the others stay the case's.
+  WriteFile(dir_ / "train.json",
+            "{" + gas +
+                ", \"train\": {\"converters\": 3, \"boiler_C\": 300, \"condensers_C\": "
+                "[165, 155], \"reheat_C\": [240], \"hydrolysis\": 0.5, \"air_for_ratio\": 2}}");
+  ExpectTrainJson(train({"--problem", "train.json"}), ClausTrain(solver, feed, conditions));
+  conditions.ConverterCount = 1;
+  conditions.CondenserK[1] = 168 + 273.15;
+  ExpectTrainJson(train({"--problem", "train.json", "--converters", "1", "--condensers-c", "168"}),
+                  ClausTrain(solver, feed, conditions));
+  // The case's furnace settings reach the train's furnace: inlet, heat loss, oxidant, ratio.
+  WriteFile(dir_ / "furnace.json", "{" + gas +
+                                       ", \"inlet_temperature_C\": 150, \"heat_loss_percent\": 5, "
+                                       "\"oxidant_o2_fraction\": 0.3, \"target_ratio\": 2.5}");
+  TrainConditions furnace;
+  furnace.Furnace.InletTemperatureK = 150 + 273.15;
+  furnace.Furnace.HeatLossPercent = 5;
+  furnace.OxygenFraction = 0.3;
+  furnace.TargetRatio = 2.5;
+  furnace.Air = FurnaceAir::ForRatio;
+  ExpectTrainJson(train({"--problem", "furnace.json", "--air-for-ratio"}),
+                  ClausTrain(solver, feed, furnace));
+  furnace.Air = FurnaceAir::GivenOxidant;
+  furnace.OxidantO2Mol = 45;
+  furnace.FurnaceTemperatureK = 1100 + 273.15;
+  ExpectTrainJson(
+      train({"--problem", "furnace.json", "--oxidant-mol", "45", "--furnace-c", "1100"}),
+      ClausTrain(solver, feed, furnace));
+
+  const Outcome text =
+      Cli({"train", "--problem", "plain.json", "--bank", TAV_BANK_FILE, "--air-for-ratio"});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Convertidor 2"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("recovery: "), std::string::npos) << text.out;
+}
+
+TEST_F(CliTest, TrainSettingsOutOfRangeExitWithStatus2) {
+  struct Case {
+    const char* problem;
+    std::vector<std::string> options;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {", \"train\": {\"converters\": 4}", {}, "\"train.converters\" must be 1, 2 or 3"},
+      {", \"train\": {\"reheat_C\": 200}", {}, "\"train.reheat_C\" must be an array"},
+      {", \"train\": {\"condensers_C\": [1, 2, 3, 4, 5]}", {}, "must hold 1 to 4 temperatures"},
+      {", \"train\": {\"stages\": 2}", {}, "unknown key \"train.stages\""},
+      {", \"train\": 2", {}, "\"train\" must be an object"},
+      {", \"train\": {\"hydrolysis\": 1}", {}, "\"train.hydrolysis\" must be at least 0"},
+      {", \"train\": {\"air_for_ratio\": 2, \"oxidant_mol\": 3}", {}, "exclude each other"},
+      {", \"heat_loss_percent\": 100", {}, "\"heat_loss_percent\" must be at least 0"},
+      {"", {"--converters", "0"}, "--converters"},
+      {"", {"--condensers-c", "170,160,150,130"}, "--condensers-c gives 4 temperatures for 3"},
+      {"", {"--reheat-c", "232,210,199"}, "--reheat-c gives 3 temperatures for 2"},
+      {"", {"--hydrolysis", "1"}, "--hydrolysis must be at least 0 and below 1"},
+      {"", {"--boiler-c", "-100"}, "--boiler-c must be from -73.15"},
+      {"", {"--air-for-ratio", "0"}, "--air-for-ratio must be above 0"},
+      {"", {"--oxidant-o2", "0.1"}, "--oxidant-o2 must be from 0.21"},
+      {"", {"--furnace-c", "1100", "--air-for-ratio"}, "adiabatic furnace only"},
+      {", \"train\": {\"air_for_ratio\": 2}", {"--furnace-c", "1100"}, "adiabatic furnace only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mentions);
+    WriteFile(dir_ / "problem.json", "{" + kDefaultFeed + c.problem + "}");
+    std::vector<std::string> args{"train", "--problem", "problem.json", "--bank", TAV_BANK_FILE};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Outcome o = Cli(args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    ExpectOneErrorLine(o, c.mentions);
+  }
+}
+
+// The train needs the enthalpies as the furnace does, whatever its furnace: a bank without them
+// is named with its cause.
+TEST_F(CliTest, ADataBankWithoutEnthalpiesRunsNoTrain) {
+  std::string bytes = ReadFile(TAV_BANK_FILE);
+  std::fill(bytes.begin() + 288 * 8, bytes.begin() + 432 * 8, '\0');  // blocks 2 and 3
+  WriteFile(dir_ / "old.ban", bytes);
+  for (const char* furnace : {"--air-for-ratio", "--furnace-c"}) {
+    std::vector<std::string> args{"train",  "--problem", Example("default.json"),
+                                  "--bank", "old.ban",   furnace};
+    if (std::string(furnace) == "--furnace-c") args.push_back("1100");
+    const Outcome o = Cli(args);
+    EXPECT_EQ(o.status, 3) << furnace;
+    EXPECT_EQ(o.out, "");
+    ExpectOneErrorLine(o, "old.ban: the data bank holds no enthalpy data");
+  }
 }
 
 }  // namespace

@@ -64,10 +64,32 @@ struct FurnaceRequest {
   std::filesystem::path InstalledBank;
 };
 
+// The Claus train after the furnace. Unset values come from the case's "train" object and its
+// furnace settings, else the defaults; temperatures given in train order replace the case's from
+// the first unit on.
+struct TrainRequest {
+  std::filesystem::path ProblemFile;
+  std::optional<int> Converters;
+  std::optional<double> BoilerC;
+  std::vector<double> CondensersC;
+  std::vector<double> ReheatC;
+  std::optional<double> Hydrolysis;
+  std::optional<double> OxidantO2Fraction;
+  bool AirForRatio = false;
+  std::optional<double> TargetRatio;   // with AirForRatio: the case's when absent
+  std::optional<double> OxidantO2Mol;  // O2 added with the oxidant (not with AirForRatio)
+  std::optional<double> FurnaceC;      // the furnace at this temperature instead of adiabatic
+  std::optional<std::filesystem::path> BankFile;
+  bool Json = false;
+  std::filesystem::path ProgramDir;
+  std::filesystem::path InstalledBank;
+};
+
 void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err);
 void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& err);
 void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err);
 void RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err);
+void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& err);
 
 // The data bank: the one asked for; else the first of banco.ban in `workDir` (the working folder
 // given on the command line, or the current directory), beside the program and the installed one

@@ -1,5 +1,5 @@
-// tavirelo-cli: the calculation run, single equilibrium solves, sweeps and the furnace's
-// adiabatic temperature and air demand, from scripts.
+// tavirelo-cli: the calculation run, single equilibrium solves, sweeps, the furnace's adiabatic
+// temperature and air demand, and the Claus train's sulfur recovery, from scripts.
 //
 // Exit status: 0 the calculation ran (solver statuses are in the output); 2 bad usage or a bad
 // problem file; 3 no readable or sound data bank, a working folder another run holds, or another
@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
 
   CLI::App app{
       "Tavirelo from the command line: the calculation run of a Claus furnace problem, single "
-      "restricted equilibrium solves, sweeps over temperature and pressure, and the furnace's "
-      "adiabatic temperature and air demand."};
+      "restricted equilibrium solves, sweeps over temperature and pressure, the furnace's "
+      "adiabatic temperature and air demand, and the Claus train's sulfur recovery."};
   app.footer(
       "Exit status: 0 the calculation ran (solver statuses are in the output), 2 bad usage or a "
       "bad problem file, 3 no readable or sound data bank, a working folder in use by another "
@@ -164,6 +164,47 @@ int main(int argc, char** argv) {
                              "program, then the installed one");
   furnaceCommand->add_flag("--json", furnace.Json, "The result as JSON");
 
+  TrainRequest train;
+  train.ProgramDir = report.ProgramDir;
+  train.InstalledBank = TAV_INSTALLED_BANK;
+  auto* trainCommand = app.add_subcommand(
+      "train",
+      "The Claus train: furnace, waste-heat boiler, condensers and catalytic converters, with the "
+      "sulfur recovered at each condenser and overall.");
+  trainCommand->add_option("--problem", train.ProblemFile, "Problem file (JSON)")->required();
+  trainCommand->add_option("--converters", train.Converters, "Catalytic converters, 1 to 3 (2)")
+      ->check(CLI::Range(1, 3));
+  trainCommand->add_option("--boiler-c", train.BoilerC, "Waste-heat boiler outlet in C (315)");
+  trainCommand
+      ->add_option("--condensers-c", train.CondensersC,
+                   "Condenser temperatures in C in train order (170,160,150,130)")
+      ->delimiter(',');
+  trainCommand
+      ->add_option("--reheat-c", train.ReheatC,
+                   "Converter inlet temperatures in C in train order (232,210,199)")
+      ->delimiter(',');
+  trainCommand->add_option("--hydrolysis", train.Hydrolysis,
+                           "Share of COS and CS2 hydrolysed in the first converter (0)");
+  trainCommand->add_option("--oxidant-o2", train.OxidantO2Fraction,
+                           "O2 mole fraction of the oxidant, 0.21 (air) to 1; the problem's "
+                           "oxidant_o2_fraction (0.21)");
+  auto* trainRatio =
+      trainCommand
+          ->add_option("--air-for-ratio", train.TargetRatio,
+                       "Add the oxidant that makes the furnace gas's H2S/SO2 ratio this value; "
+                       "without a value the problem's (train.air_for_ratio, else target_ratio)")
+          ->expected(0, 1);
+  trainCommand
+      ->add_option("--oxidant-mol", train.OxidantO2Mol,
+                   "Add this many moles of O2 with the oxidant")
+      ->excludes(trainRatio);
+  trainCommand->add_option("--furnace-c", train.FurnaceC,
+                           "Furnace at this temperature in C instead of adiabatic");
+  trainCommand->add_option("--bank", train.BankFile,
+                           "Data bank; else banco.ban in the current directory, beside the "
+                           "program, then the installed one");
+  trainCommand->add_flag("--json", train.Json, "The result as JSON");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -178,6 +219,9 @@ int main(int argc, char** argv) {
     } else if (*furnaceCommand) {
       furnace.AirForRatio = ratioOption->count() > 0;
       RunFurnace(furnace, std::cout, std::cerr);
+    } else if (*trainCommand) {
+      train.AirForRatio = trainRatio->count() > 0;
+      RunTrain(train, std::cout, std::cerr);
     } else if (*solveCommand) {
       RunSolve(solve, std::cout, std::cerr);
     } else {

@@ -1,0 +1,64 @@
+// Cost of one Claus train of two converters for a rich acid gas (H2S 90, CO2 5, H2O 5) with the
+// air for a 2:1 ratio, from the furnace to the tail gas (aim: under 50 ms).
+
+#include <benchmark/benchmark.h>
+
+#include "claus/claus_train.hpp"
+
+namespace {
+
+using namespace tav;
+
+const DataBank& Bank() {
+  static const DataBank bank = [] {
+    DataBank b{};
+    LoadDataBank(b, TAV_BANK_FILE);
+    return b;
+  }();
+  return bank;
+}
+
+Composition RichAcidGas() {
+  Composition feed{};
+  feed[sp::H2S] = 90.0;
+  feed[sp::CO2] = 5.0;
+  feed[sp::H2O] = 5.0;
+  return feed;
+}
+
+void BM_TwoConverterTrain(benchmark::State& state) {
+  NullSink viewer, messages;
+  EquilibriumSolver solver(Bank(), TraceFiles{viewer, messages});
+  TrainConditions settings;
+  settings.Air = FurnaceAir::ForRatio;
+  int32_t solves = 0;
+  for (auto _ : state) {
+    const TrainResult r = ClausTrain(solver, RichAcidGas(), settings);
+    if (r.Status != 1) state.SkipWithError("no train");
+    solves = r.SolveCount;
+    benchmark::DoNotOptimize(r.Recovery);
+  }
+  state.counters["solves"] = solves;
+}
+BENCHMARK(BM_TwoConverterTrain)->Unit(benchmark::kMillisecond);
+
+// The units after the furnace only: the same train with the oxidant already known.
+void BM_TwoConverterTrainGivenAir(benchmark::State& state) {
+  NullSink viewer, messages;
+  EquilibriumSolver solver(Bank(), TraceFiles{viewer, messages});
+  TrainConditions settings;
+  settings.Air = FurnaceAir::ForRatio;
+  settings.OxidantO2Mol = ClausTrain(solver, RichAcidGas(), settings).Furnace.OxidantO2Mol;
+  settings.Air = FurnaceAir::GivenOxidant;
+  int32_t solves = 0;
+  for (auto _ : state) {
+    const TrainResult r = ClausTrain(solver, RichAcidGas(), settings);
+    if (r.Status != 1) state.SkipWithError("no train");
+    solves = r.SolveCount;
+    benchmark::DoNotOptimize(r.Recovery);
+  }
+  state.counters["solves"] = solves;
+}
+BENCHMARK(BM_TwoConverterTrainGivenAir)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The train of units from the furnace to the tail gas, and its sulfur recovery.
+
+#include "claus/claus_train.hpp"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "claus/sulfur_vapour.hpp"
+#include "model/text_format.hpp"
+
+namespace tav {
+namespace {
+
+std::string Kelvin(double temperatureK) {
+  return FormatFixed(temperatureK, 0, 2) + " K";
+}
+
+bool InRange(double temperatureK) {
+  return temperatureK >= kTrainLowestK && temperatureK <= kTrainHighestK;
+}
+
+double RatioOf(const Composition& gas) {
+  if (gas[sp::SO2] > 0.0) return gas[sp::H2S] / gas[sp::SO2];
+  return gas[sp::H2S] > 0.0 ? std::numeric_limits<double>::infinity()
+                            : std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
+std::string UnitName(TrainUnit unit, int number) {
+  switch (unit) {
+    case TrainUnit::Furnace:
+      return "Horno";
+    case TrainUnit::Boiler:
+      return "Caldera";
+    case TrainUnit::Condenser:
+      return "Condensador " + std::to_string(number);
+    case TrainUnit::Reheater:
+      return "Recalentador " + std::to_string(number);
+    case TrainUnit::Converter:
+      return "Convertidor " + std::to_string(number);
+  }
+  return {};
+}
+
+std::string UnitKey(TrainUnit unit) {
+  switch (unit) {
+    case TrainUnit::Furnace:
+      return "furnace";
+    case TrainUnit::Boiler:
+      return "boiler";
+    case TrainUnit::Condenser:
+      return "condenser";
+    case TrainUnit::Reheater:
+      return "reheater";
+    case TrainUnit::Converter:
+      return "converter";
+  }
+  return {};
+}
+
+void CheckTrainConditions(const TrainConditions& conditions) {
+  if (!(conditions.ConverterCount >= 1 && conditions.ConverterCount <= kMaxConverters))
+    throw BadInput("El número de convertidores debe ser 1, 2 o 3.");
+  if (!InRange(conditions.BoilerOutletK))
+    throw BadInput("La temperatura de salida de la caldera debe estar entre 200 y 2500 K.");
+  for (int i = 1; i <= conditions.ConverterCount + 1; ++i)
+    if (!InRange(conditions.CondenserK[i]))
+      throw BadInput("La temperatura del condensador " + std::to_string(i) +
+                     " debe estar entre 200 y 2500 K.");
+  for (int i = 1; i <= conditions.ConverterCount; ++i)
+    if (!InRange(conditions.ReheatK[i]))
+      throw BadInput("La temperatura de entrada del convertidor " + std::to_string(i) +
+                     " debe estar entre 200 y 2500 K.");
+  if (!(conditions.HydrolysisFraction >= 0.0 && conditions.HydrolysisFraction < 1.0))
+    throw BadInput("La fracción hidrolizada de COS y CS2 debe estar entre 0 y 1 (sin llegar a 1).");
+  if (conditions.FurnaceTemperatureK != 0.0 && !InRange(conditions.FurnaceTemperatureK))
+    throw BadInput("La temperatura del horno debe estar entre 200 y 2500 K.");
+  if (conditions.FurnaceTemperatureK != 0.0 && conditions.Air == FurnaceAir::ForRatio)
+    throw BadInput(
+        "El oxidante para una relación H2S/SO2 se busca solo en el horno adiabático, sin "
+        "temperatura fijada.");
+}
+
+TrainResult ClausTrain(EquilibriumSolver& solver, const Composition& feed,
+                       const TrainConditions& conditions) {
+  CheckTrainConditions(conditions);
+  TrainResult result;
+  const double pressure = conditions.Furnace.PressureAtm;
+  const DataBank& bank = solver.Bank();
+
+  // The furnace: adiabatic (as fed, with an oxidant, with the oxidant for a ratio) or at a fixed
+  // temperature with the same oxidant.
+  FurnaceResult& furnace = result.Furnace;
+  if (conditions.FurnaceTemperatureK == 0.0) {
+    if (conditions.Air == FurnaceAir::ForRatio)
+      furnace = AirForRatio(solver, feed, conditions.TargetRatio, conditions.OxygenFraction,
+                            conditions.Furnace);
+    else if (conditions.Air == FurnaceAir::GivenOxidant)
+      furnace = FurnaceWithOxidant(solver, feed, conditions.OxidantO2Mol, conditions.OxygenFraction,
+                                   conditions.Furnace);
+    else
+      furnace = AdiabaticTemperature(solver, feed, conditions.Furnace);
+  } else {
+    // The oxidant as the adiabatic furnace adds it, then one solve at the given temperature.
+    const double o2 = conditions.Air == FurnaceAir::GivenOxidant ? conditions.OxidantO2Mol : 0.0;
+    if (!(std::isfinite(o2) && o2 >= 0.0))
+      throw BadInput("El O2 añadido con el oxidante debe ser un número no negativo.");
+    furnace.Feed = feed;
+    furnace.OxidantO2Mol = o2;
+    furnace.OxidantN2Mol = o2 * OxidantNitrogenPerOxygen(conditions.OxygenFraction);
+    furnace.Feed[sp::O2] += furnace.OxidantO2Mol;
+    furnace.Feed[sp::N2] += furnace.OxidantN2Mol;
+    int32_t status = 0;
+    double totalGibbs = 0.0;
+    solver.SolveRestrictedEquilibrium(furnace.Feed, furnace.Gas, conditions.Furnace.Restrictions,
+                                      conditions.FurnaceTemperatureK, pressure, status, totalGibbs);
+    furnace.SolveCount = 1;
+    furnace.Status = status == 1 ? 1 : -1;
+    furnace.AdiabaticTemperatureK = conditions.FurnaceTemperatureK;
+    if (status != 1)
+      furnace.Message = "No se resolvió el equilibrio del horno a " +
+                        Kelvin(conditions.FurnaceTemperatureK) + ".";
+  }
+  result.SolveCount += furnace.SolveCount;
+  result.Feed = furnace.Feed;
+  if (furnace.Status != 1) {
+    result.Message = furnace.Message.empty() ? "El horno no tiene solución." : furnace.Message;
+    return result;
+  }
+  result.FeedSulfurMol = SulfurAtoms(result.Feed);
+  if (!(result.FeedSulfurMol > 0.0)) {
+    result.Message = "La alimentación no contiene azufre.";
+    return result;
+  }
+
+  const auto addStage = [&](TrainUnit unit, int number, const ProcessGas& in,
+                            const UnitOutlet& outlet) -> TrainStage& {
+    TrainStage stage;
+    stage.Unit = unit;
+    stage.Number = number;
+    stage.TemperatureInK = in.TemperatureK;
+    stage.TemperatureOutK = outlet.Outlet.TemperatureK;
+    stage.Outlet = outlet.Outlet.Amounts;
+    stage.SulfurCondensedMol = outlet.SulfurRemovedMol;
+    stage.SulfurCondensedPercent = 100.0 * outlet.SulfurRemovedMol / result.FeedSulfurMol;
+    stage.InletEnthalpyKJ = CompositionEnthalpy(bank, in.Amounts, in.TemperatureK);
+    stage.OutletEnthalpyKJ =
+        CompositionEnthalpy(bank, outlet.Outlet.Amounts, outlet.Outlet.TemperatureK);
+    result.SulfurCondensedMol += outlet.SulfurRemovedMol;
+    result.SolveCount += outlet.SolveCount;
+    result.Stages.push_back(std::move(stage));
+    return result.Stages.back();
+  };
+
+  ProcessGas gas{furnace.Gas, furnace.AdiabaticTemperatureK, pressure};
+  {
+    UnitOutlet furnaceOut;
+    furnaceOut.Outlet = gas;
+    addStage(TrainUnit::Furnace, 1,
+             ProcessGas{result.Feed, conditions.Furnace.InletTemperatureK, pressure}, furnaceOut);
+    if (!furnace.Message.empty()) result.Stages.back().Warnings.push_back(furnace.Message);
+  }
+  // Each unit in turn; false ends the train at a unit without an answer.
+  const auto run = [&](TrainUnit unit, int number, const UnitOutlet& outlet) {
+    if (outlet.Status != 1) {
+      result.SolveCount += outlet.SolveCount;
+      result.Message = UnitName(unit, number) + ": " + outlet.Message;
+      return false;
+    }
+    addStage(unit, number, gas, outlet);
+    gas = outlet.Outlet;
+    return true;
+  };
+
+  if (!run(TrainUnit::Boiler, 1, WasteHeatBoiler(solver, gas, conditions.BoilerOutletK)))
+    return result;
+  if (!run(TrainUnit::Condenser, 1, SulfurCondenser(solver, gas, conditions.CondenserK[1])))
+    return result;
+  for (int k = 1; k <= conditions.ConverterCount; ++k) {
+    if (!run(TrainUnit::Reheater, k, Reheater(gas, conditions.ReheatK[k]))) return result;
+    const double hydrolysis = k == 1 ? conditions.HydrolysisFraction : 0.0;
+    if (!run(TrainUnit::Converter, k, CatalyticConverter(solver, gas, hydrolysis))) return result;
+    TrainStage& converter = result.Stages.back();
+    double ratio = 0.0;
+    converter.DewPointK = SulfurDewPoint(gas.Amounts, ratio, pressure);
+    if (converter.DewPointK > 0.0) {
+      converter.DewPointMarginK = gas.TemperatureK - converter.DewPointK;
+      if (converter.DewPointMarginK < 0.0)
+        converter.Warnings.push_back(
+            "La salida del convertidor " + std::to_string(k) + " (" + Kelvin(gas.TemperatureK) +
+            ") está por debajo de su punto de rocío del azufre (" + Kelvin(converter.DewPointK) +
+            "): el azufre líquido llenaría el catalizador.");
+    } else {
+      converter.Warnings.push_back(
+          "No se halló el punto de rocío del azufre a la salida del "
+          "convertidor " +
+          std::to_string(k) + ".");
+    }
+    if (!run(TrainUnit::Condenser, k + 1,
+             SulfurCondenser(solver, gas, conditions.CondenserK[k + 1])))
+      return result;
+  }
+
+  result.Status = 1;
+  result.TailGas = gas.Amounts;
+  result.TailGasTemperatureK = gas.TemperatureK;
+  result.H2SSO2Ratio = RatioOf(gas.Amounts);
+  result.SulfurLostMol = SulfurAtoms(gas.Amounts);
+  result.Recovery = result.SulfurCondensedMol / result.FeedSulfurMol;
+  return result;
+}
+
+}  // namespace tav

@@ -1,0 +1,136 @@
+#pragma once
+// The Claus unit after the furnace: waste-heat boiler, sulfur condensers, reheaters and catalytic
+// converters, each a function from the gas that enters to the gas that leaves and the sulfur it
+// removed, and the whole train built from them with its sulfur recovery.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "equilibrium/UEquil.hpp"
+#include "model/errors.hpp"
+
+namespace tav {
+
+inline constexpr double kCelsiusToKelvin = 273.15;
+inline constexpr int kMaxConverters = 3;
+inline constexpr int kMaxCondensers = kMaxConverters + 1;
+inline constexpr int kDefaultConverters = 2;
+inline constexpr double kDefaultBoilerOutletK = 315.0 + kCelsiusToKelvin;
+// Condensers in the order of the train: after the boiler, then after each converter.
+inline constexpr Array1<double, kMaxCondensers> kDefaultCondenserK{
+    {{170.0 + kCelsiusToKelvin, 160.0 + kCelsiusToKelvin, 150.0 + kCelsiusToKelvin,
+      130.0 + kCelsiusToKelvin}}};
+// Converter inlet temperatures, reached by the reheater before each converter.
+inline constexpr Array1<double, kMaxConverters> kDefaultReheatK{
+    {{232.0 + kCelsiusToKelvin, 210.0 + kCelsiusToKelvin, 199.0 + kCelsiusToKelvin}}};
+
+// A gas between two units.
+struct ProcessGas {
+  Composition Amounts{};
+  double TemperatureK = 0.0;
+  double PressureAtm = 1.0;
+};
+
+// What leaves a unit. Status 1 done; -1 not (Message says why, Outlet is meaningless).
+struct UnitOutlet {
+  int32_t Status = 1;
+  std::string Message;
+  ProcessGas Outlet{};
+  double SulfurRemovedMol = 0.0;  // S atoms left as liquid (condensers only)
+  int32_t SolveCount = 0;
+};
+
+// Atoms of sulfur in a composition (species 1..14).
+double SulfurAtoms(const Composition& amounts);
+
+// Cooled to `outletK`: H2S, H2, CO, COS and CS2 keep their amounts, the rest (SO2 and the sulfur
+// vapour's S2/S6/S8 split) is the restricted equilibrium at the outlet temperature.
+UnitOutlet WasteHeatBoiler(EquilibriumSolver& solver, const ProcessGas& inlet, double outletK);
+
+// Cooled to `temperatureK`: the sulfur vapour is split among S2, S6 and S8 at that temperature;
+// when its partial pressure (per molecule) exceeds the vapour pressure of liquid sulfur, the
+// excess leaves as liquid, so that the gas leaves saturated. Nothing else changes.
+UnitOutlet SulfurCondenser(EquilibriumSolver& solver, const ProcessGas& inlet, double temperatureK);
+
+// Heated (or cooled) to `outletK` without reaction.
+UnitOutlet Reheater(const ProcessGas& inlet, double outletK);
+
+// The adiabatic catalytic converter: the Claus reaction at equilibrium, COS, CS2, H2 and CO held at
+// their inlet amounts (less the `hydrolysisFraction` of COS and CS2 hydrolysed to H2S and CO2
+// beforehand), at the temperature where the outlet's enthalpy equals the inlet's.
+UnitOutlet CatalyticConverter(EquilibriumSolver& solver, const ProcessGas& inlet,
+                              double hydrolysisFraction = 0.0);
+
+enum class TrainUnit { Furnace, Boiler, Condenser, Reheater, Converter };
+
+// Spanish name of a unit with its number ("Convertidor 2"), and a plain English key for files.
+std::string UnitName(TrainUnit unit, int number);
+std::string UnitKey(TrainUnit unit);
+
+// How the furnace is run: as the problem gives it, at a fixed temperature, with a given oxidant or
+// with the oxidant for an H2S/SO2 ratio.
+enum class FurnaceAir { AsFed, GivenOxidant, ForRatio };
+
+struct TrainConditions {
+  int32_t ConverterCount = kDefaultConverters;
+  double BoilerOutletK = kDefaultBoilerOutletK;
+  Array1<double, kMaxCondensers> CondenserK = kDefaultCondenserK;
+  Array1<double, kMaxConverters> ReheatK = kDefaultReheatK;
+  double HydrolysisFraction = 0.0;  // of COS and CS2, first converter only
+  // Furnace: adiabatic unless FurnaceTemperatureK is above 0.
+  FurnaceConditions Furnace{};
+  double FurnaceTemperatureK = 0.0;
+  FurnaceAir Air = FurnaceAir::AsFed;
+  double OxygenFraction = kAirOxygenFraction;
+  double TargetRatio = kDefaultTargetRatio;
+  double OxidantO2Mol = 0.0;
+};
+
+struct TrainStage {
+  TrainUnit Unit = TrainUnit::Furnace;
+  int32_t Number = 1;  // among units of its kind
+  double TemperatureInK = 0.0;
+  double TemperatureOutK = 0.0;
+  Composition Outlet{};
+  double SulfurCondensedMol = 0.0;      // S atoms
+  double SulfurCondensedPercent = 0.0;  // of the feed's sulfur
+  double InletEnthalpyKJ = 0.0;
+  double OutletEnthalpyKJ = 0.0;
+  // Converters: the outlet's sulfur dew point (0 when not found) and the outlet temperature less
+  // it; below 0 the catalyst would hold liquid sulfur.
+  double DewPointK = 0.0;
+  double DewPointMarginK = 0.0;
+  std::vector<std::string> Warnings;  // Spanish, for the user
+};
+
+struct TrainResult {
+  int32_t Status = -1;  // 1 computed to the end; -1 not, Message says why
+  std::string Message;
+  FurnaceResult Furnace{};  // the furnace calculation as made
+  Composition Feed{};       // feed with the oxidant
+  std::vector<TrainStage> Stages;
+  double FeedSulfurMol = 0.0;
+  double SulfurCondensedMol = 0.0;
+  double Recovery = 0.0;  // condensed / feed sulfur
+  Composition TailGas{};
+  double TailGasTemperatureK = 0.0;
+  double H2SSO2Ratio = 0.0;    // +infinity without SO2
+  double SulfurLostMol = 0.0;  // S atoms in the tail gas
+  int32_t SolveCount = 0;
+};
+
+// Settings out of range raise BadInput (converters 1..3, temperatures in 200-2500 K, condensers
+// and reheats in train order, hydrolysis 0 to below 1).
+void CheckTrainConditions(const TrainConditions& conditions);
+
+// furnace -> boiler -> condenser 1 -> (reheater -> converter -> condenser) x ConverterCount.
+// A unit that finds no answer ends the train with Status -1 and the stages up to it.
+TrainResult ClausTrain(EquilibriumSolver& solver, const Composition& feed,
+                       const TrainConditions& conditions);
+
+// The stages as CSV (UTF-8, point decimals, LF): one line per unit with its temperatures, sulfur
+// condensed, dew-point margin and outlet amounts, then the recovery and the tail gas's figures.
+std::string TrainCsv(const TrainResult& result);
+
+}  // namespace tav

@@ -1,0 +1,101 @@
+// The units that change the gas without the Claus reaction at equilibrium over a catalyst: the
+// waste-heat boiler, the sulfur condensers and the reheaters.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "claus/claus_train.hpp"
+#include "claus/sulfur_vapour.hpp"
+#include "model/text_format.hpp"
+
+namespace tav {
+namespace {
+
+std::string Kelvin(double temperatureK) {
+  return FormatFixed(temperatureK, 0, 2) + " K";
+}
+
+void CheckTemperature(double temperatureK, const char* unit) {
+  if (!(temperatureK >= kTrainLowestK && temperatureK <= kTrainHighestK))
+    throw BadInput(std::string("La temperatura de ") + unit +
+                   " debe estar entre 200 y 2500 K (-73.15 y 2226.85 °C).");
+}
+
+}  // namespace
+
+double SulfurAtoms(const Composition& amounts) {
+  return amounts[sp::H2S] + amounts[sp::SO2] + amounts[sp::COS] + 2.0 * amounts[sp::CS2] +
+         2.0 * amounts[sp::S2] + 6.0 * amounts[sp::S6] + 8.0 * amounts[sp::S8];
+}
+
+UnitOutlet WasteHeatBoiler(EquilibriumSolver& solver, const ProcessGas& inlet, double outletK) {
+  CheckTemperature(outletK, "salida de la caldera");
+  UnitOutlet out;
+  const Composition& gas = inlet.Amounts;
+  // Slots in the solver's order: COS, CS2, H2, CO, H2S.
+  const RestrictionAmounts held{
+      {{gas[sp::COS], gas[sp::CS2], gas[sp::H2], gas[sp::CO], gas[sp::H2S]}}};
+  int32_t status = 0;
+  double totalGibbs = 0.0;
+  out.Outlet.Amounts = Composition{};
+  solver.SolveRestrictedEquilibrium(gas, out.Outlet.Amounts, held, outletK, inlet.PressureAtm,
+                                    status, totalGibbs);
+  out.SolveCount = 1;
+  out.Outlet.TemperatureK = outletK;
+  out.Outlet.PressureAtm = inlet.PressureAtm;
+  if (status != 1) {
+    out.Status = -1;
+    out.Message = "No se resolvió el equilibrio de la caldera a " + Kelvin(outletK) + ".";
+  }
+  return out;
+}
+
+UnitOutlet SulfurCondenser(EquilibriumSolver& solver, const ProcessGas& inlet,
+                           double temperatureK) {
+  CheckTemperature(temperatureK, "un condensador");
+  UnitOutlet out;
+  out.Outlet = inlet;
+  out.Outlet.TemperatureK = temperatureK;
+  Composition& gas = out.Outlet.Amounts;
+  const SulfurSplit split = SulfurSplitAt(solver, temperatureK);
+
+  double rest = 0.0;
+  for (int s = 1; s <= kSpeciesCount; ++s)
+    if (s != sp::S2 && s != sp::S6 && s != sp::S8) rest += gas[s];
+  const double atomsIn = 2.0 * gas[sp::S2] + 6.0 * gas[sp::S6] + 8.0 * gas[sp::S8];
+  if (!(atomsIn > 0.0)) return out;
+
+  const double pressure = inlet.PressureAtm;
+  const double vapour = SulfurVaporPressure(temperatureK);
+  // The saturated gas: vapour at the vapour pressure of liquid sulfur, per molecule, beside the
+  // rest of the gas (the dew-point relation p = (P - p) x sulfur / rest solved for the sulfur).
+  if (vapour < pressure && rest > 0.0) {
+    const Array1<double, 3> p = split.PartialPressures(vapour);
+    const double scale = rest / (pressure - vapour);
+    const double atomsSaturated = scale * (2.0 * p[1] + 6.0 * p[2] + 8.0 * p[3]);
+    if (atomsIn > atomsSaturated) {
+      gas[sp::S2] = scale * p[1];
+      gas[sp::S6] = scale * p[2];
+      gas[sp::S8] = scale * p[3];
+      out.SulfurRemovedMol = atomsIn - atomsSaturated;
+      return out;
+    }
+  }
+  // Unsaturated: the same atoms re-split at the new temperature; nothing condenses.
+  const Array1<double, 3> n = split.MoleculesFor(atomsIn, rest, pressure);
+  gas[sp::S2] = n[1];
+  gas[sp::S6] = n[2];
+  gas[sp::S8] = n[3];
+  return out;
+}
+
+UnitOutlet Reheater(const ProcessGas& inlet, double outletK) {
+  CheckTemperature(outletK, "un recalentador");
+  UnitOutlet out;
+  out.Outlet = inlet;
+  out.Outlet.TemperatureK = outletK;
+  return out;
+}
+
+}  // namespace tav

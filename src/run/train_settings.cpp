@@ -1,0 +1,205 @@
+#include "run/train_settings.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "model/errors.hpp"
+
+namespace tav {
+namespace {
+
+using Json = nlohmann::ordered_json;  // keys written in the documented order
+
+constexpr std::string_view kTrainKey = "train";
+constexpr const char* kKnownKeys =
+    "converters, boiler_C, condensers_C, reheat_C, hydrolysis, air_for_ratio, oxidant_mol, "
+    "furnace_temperature_C";
+
+std::string Quote(const std::string& text) {
+  return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string Describe(const Json& value) {
+  if (value.is_string()) return "the string " + Quote(value.get<std::string>());
+  if (value.is_boolean()) return "the value " + value.dump();
+  if (value.is_null()) return "null";
+  if (value.is_array()) return "an array";
+  if (value.is_object()) return "an object";
+  return value.dump();
+}
+
+// A number as the case writer writes it: the shortest text that reads back to the same double.
+std::string Shortest(double value) {
+  return Json(value).dump();
+}
+
+class TrainReader {
+ public:
+  explicit TrainReader(std::string_view source) : source_(source) {}
+
+  [[noreturn]] void Fail(const std::string& what) const { throw BadInput(source_ + ": " + what); }
+
+  double Number(const Json& value, const std::string& key) const {
+    if (!value.is_number()) Fail(Quote(key) + " must be a number, not " + Describe(value));
+    const double number = value.get<double>();
+    if (!std::isfinite(number)) Fail(Quote(key) + " must be a finite number");
+    return number;
+  }
+
+  // A list of temperatures in train order, at most `most` of them; the ones it leaves out keep
+  // their values in `into`.
+  template <int N>
+  void Temperatures(const Json& value, const std::string& key, Array1<double, N>& into) const {
+    if (!value.is_array())
+      Fail(Quote(key) + " must be an array of temperatures in C, not " + Describe(value));
+    if (value.empty() || value.size() > static_cast<std::size_t>(N))
+      Fail(Quote(key) + " must hold 1 to " + std::to_string(N) + " temperatures, not " +
+           std::to_string(value.size()));
+    int i = 0;
+    for (const Json& item : value) into[++i] = Number(item, key);
+  }
+
+ private:
+  std::string source_;
+};
+
+void CheckTemperature(const TrainReader& reader, const std::string& key, double celsius) {
+  if (const char* why = InletTemperatureProblem(celsius))
+    reader.Fail(Quote(key) + why + ", not " + Shortest(celsius));
+}
+
+void Check(const TrainReader& reader, const TrainSettings& s) {
+  if (!(s.Converters >= 1 && s.Converters <= kMaxConverters))
+    reader.Fail("\"train.converters\" must be 1, 2 or 3, not " + std::to_string(s.Converters));
+  CheckTemperature(reader, "train.boiler_C", s.BoilerC);
+  for (int i = 1; i <= kMaxCondensers; ++i)
+    CheckTemperature(reader, "train.condensers_C", s.CondensersC[i]);
+  for (int i = 1; i <= kMaxConverters; ++i)
+    CheckTemperature(reader, "train.reheat_C", s.ReheatC[i]);
+  if (!(s.Hydrolysis >= 0.0 && s.Hydrolysis < 1.0))
+    reader.Fail("\"train.hydrolysis\" must be at least 0 and below 1, not " +
+                Shortest(s.Hydrolysis));
+  if (s.AirForRatio) {
+    if (const char* why = TargetRatioProblem(*s.AirForRatio))
+      reader.Fail("\"train.air_for_ratio\"" + std::string(why) + ", not " +
+                  Shortest(*s.AirForRatio));
+  }
+  if (s.OxidantMol && !(std::isfinite(*s.OxidantMol) && *s.OxidantMol >= 0.0))
+    reader.Fail("\"train.oxidant_mol\" must be a number of at least 0, not " +
+                Shortest(*s.OxidantMol));
+  if (s.FurnaceC) CheckTemperature(reader, "train.furnace_temperature_C", *s.FurnaceC);
+  if (s.AirForRatio && s.OxidantMol)
+    reader.Fail("\"train.air_for_ratio\" and \"train.oxidant_mol\" exclude each other");
+  // The oxidant for a ratio is found from the furnace's energy balance, which a fixed
+  // temperature replaces.
+  if (s.AirForRatio && s.FurnaceC)
+    reader.Fail(
+        "\"train.air_for_ratio\" and \"train.furnace_temperature_C\" exclude each other (the "
+        "oxidant for a ratio is found in the adiabatic furnace only)");
+}
+
+}  // namespace
+
+void CheckTrainSettings(const TrainSettings& settings, std::string_view source) {
+  Check(TrainReader(source), settings);
+}
+
+TrainSettings TrainSettingsOf(const Case& problem, std::string_view source) {
+  const TrainReader reader(source);
+  TrainSettings settings;
+  for (const auto& [key, text] : problem.Settings) {
+    if (key != kTrainKey) continue;
+    Json value;
+    try {
+      value = Json::parse(text);
+    } catch (const Json::exception&) {
+      reader.Fail("\"train\" is not a valid JSON value");
+    }
+    if (!value.is_object())
+      reader.Fail("\"train\" must be an object of settings, not " + Describe(value));
+    for (const auto& [name, item] : value.items()) {
+      const std::string where = "train." + name;
+      if (name == "converters") {
+        const double count = reader.Number(item, where);
+        if (!(count == 1.0 || count == 2.0 || count == 3.0))
+          reader.Fail(Quote(where) + " must be 1, 2 or 3, not " + item.dump());
+        settings.Converters = static_cast<int>(count);
+      } else if (name == "boiler_C") {
+        settings.BoilerC = reader.Number(item, where);
+      } else if (name == "condensers_C") {
+        reader.Temperatures(item, where, settings.CondensersC);
+      } else if (name == "reheat_C") {
+        reader.Temperatures(item, where, settings.ReheatC);
+      } else if (name == "hydrolysis") {
+        settings.Hydrolysis = reader.Number(item, where);
+      } else if (name == "air_for_ratio") {
+        settings.AirForRatio = reader.Number(item, where);
+      } else if (name == "oxidant_mol") {
+        settings.OxidantMol = reader.Number(item, where);
+      } else if (name == "furnace_temperature_C") {
+        settings.FurnaceC = reader.Number(item, where);
+      } else {
+        reader.Fail("unknown key " + Quote(where) + " (expected " + kKnownKeys + ")");
+      }
+    }
+  }
+  Check(reader, settings);
+  return settings;
+}
+
+void SetTrainSettings(Case& problem, const TrainSettings& settings) {
+  CheckTrainSettings(settings, "train settings");
+  Json train = Json::object();
+  train["converters"] = settings.Converters;
+  train["boiler_C"] = settings.BoilerC;
+  Json condensers = Json::array();
+  for (int i = 1; i <= kMaxCondensers; ++i) condensers.push_back(settings.CondensersC[i]);
+  train["condensers_C"] = std::move(condensers);
+  Json reheat = Json::array();
+  for (int i = 1; i <= kMaxConverters; ++i) reheat.push_back(settings.ReheatC[i]);
+  train["reheat_C"] = std::move(reheat);
+  train["hydrolysis"] = settings.Hydrolysis;
+  if (settings.AirForRatio) train["air_for_ratio"] = *settings.AirForRatio;
+  if (settings.OxidantMol) train["oxidant_mol"] = *settings.OxidantMol;
+  if (settings.FurnaceC) train["furnace_temperature_C"] = *settings.FurnaceC;
+
+  const std::string text = train.dump();
+  const auto found = std::find_if(problem.Settings.begin(), problem.Settings.end(),
+                                  [](const auto& setting) { return setting.first == kTrainKey; });
+  if (found != problem.Settings.end())
+    found->second = text;
+  else
+    problem.Settings.emplace_back(std::string(kTrainKey), text);
+}
+
+TrainConditions TrainConditionsOf(const Case& problem, const FurnaceSettings& furnace,
+                                  const TrainSettings& train) {
+  TrainConditions conditions;
+  conditions.ConverterCount = train.Converters;
+  conditions.BoilerOutletK = train.BoilerC + kCelsiusToKelvin;
+  for (int i = 1; i <= kMaxCondensers; ++i)
+    conditions.CondenserK[i] = train.CondensersC[i] + kCelsiusToKelvin;
+  for (int i = 1; i <= kMaxConverters; ++i)
+    conditions.ReheatK[i] = train.ReheatC[i] + kCelsiusToKelvin;
+  conditions.HydrolysisFraction = train.Hydrolysis;
+  conditions.Furnace.InletTemperatureK = furnace.InletTemperatureC + kCelsiusToKelvin;
+  conditions.Furnace.HeatLossPercent = furnace.HeatLossPercent;
+  conditions.Furnace.PressureAtm = problem.PressureAtm;
+  conditions.Furnace.Restrictions = problem.Restrictions;
+  conditions.OxygenFraction = furnace.OxidantO2Fraction;
+  conditions.TargetRatio = furnace.TargetRatio;
+  if (train.AirForRatio) {
+    conditions.Air = FurnaceAir::ForRatio;
+    conditions.TargetRatio = *train.AirForRatio;
+  } else if (train.OxidantMol) {
+    conditions.Air = FurnaceAir::GivenOxidant;
+    conditions.OxidantO2Mol = *train.OxidantMol;
+  }
+  if (train.FurnaceC) conditions.FurnaceTemperatureK = *train.FurnaceC + kCelsiusToKelvin;
+  return conditions;
+}
+
+}  // namespace tav

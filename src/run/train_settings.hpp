@@ -1,0 +1,52 @@
+#pragma once
+// Settings of the Claus train a case may carry under "train":
+//   "train": {"converters": 2, "boiler_C": 315, "condensers_C": [170, 160, 150, 130],
+//             "reheat_C": [232, 210, 199], "hydrolysis": 0, "air_for_ratio": 2}
+// every key optional. The furnace at the head of the train takes the case's furnace settings
+// (inlet temperature, heat loss, oxidant) and, instead of the adiabatic furnace as fed, either
+// "air_for_ratio" (the oxidant for that H2S/SO2 ratio) or "oxidant_mol" (that much O2 added);
+// "furnace_temperature_C" fixes its temperature instead of the energy balance.
+
+#include <optional>
+#include <string_view>
+
+#include "claus/claus_train.hpp"
+#include "model/one_based.hpp"
+#include "run/case_file.hpp"
+
+namespace tav {
+
+// Temperatures in °C as the file or the window gives them, so that what is written reads back
+// as the same numbers.
+struct TrainSettings {
+  int Converters = kDefaultConverters;
+  double BoilerC = 315.0;
+  // In train order; those of the units a train of fewer converters lacks are kept, unused.
+  Array1<double, kMaxCondensers> CondensersC{{{170.0, 160.0, 150.0, 130.0}}};
+  Array1<double, kMaxConverters> ReheatC{{{232.0, 210.0, 199.0}}};
+  double Hydrolysis = 0.0;            // share of COS and CS2 hydrolysed in the first converter
+  std::optional<double> AirForRatio;  // the furnace gets the oxidant for this H2S/SO2 ratio
+  std::optional<double> OxidantMol;   // or this much O2 with its oxidant
+  std::optional<double> FurnaceC;     // fixed furnace temperature; adiabatic when absent
+  friend bool operator==(const TrainSettings&, const TrainSettings&) = default;
+};
+
+// The train settings of a case; defaults where "train" or one of its keys is absent. BadInput
+// naming `source` and the key ("train.reheat_C") for a value of the wrong kind or out of range,
+// an unknown key, more temperatures than units, or "air_for_ratio" with "oxidant_mol" or with
+// "furnace_temperature_C".
+TrainSettings TrainSettingsOf(const Case& problem, std::string_view source);
+
+// The same checks on settings about to be written or run; `source` names them in messages.
+void CheckTrainSettings(const TrainSettings& settings, std::string_view source);
+
+// Puts the settings into the case's "train" key, every key written (the other sections kept in
+// place). BadInput for settings TrainSettingsOf would refuse.
+void SetTrainSettings(Case& problem, const TrainSettings& settings);
+
+// What the core's train runs: the case's pressure and restrictions, the furnace settings and the
+// train settings, in K. Without a ratio of the train's own, TargetRatio is the furnace settings'.
+TrainConditions TrainConditionsOf(const Case& problem, const FurnaceSettings& furnace,
+                                  const TrainSettings& train);
+
+}  // namespace tav

@@ -1,0 +1,163 @@
+// The Claus train's settings in a case: read with their defaults, refused when damaged, written
+// back to the same numbers, and turned into the core's conditions in K.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "model/errors.hpp"
+#include "run/case_file.hpp"
+#include "run/train_settings.hpp"
+
+namespace tav {
+namespace {
+
+Case WithTrain(const std::string& train) {
+  return ParseCase(R"({"feed": {"H2S": 1}, "train": )" + train + "}", "caso.json");
+}
+
+TEST(TrainSettingsTest, AbsentKeysTakeTheCoreDefaults) {
+  const Case plain = ParseCase(R"({"feed": {"H2S": 1}})", "caso.json");
+  const TrainSettings settings = TrainSettingsOf(plain, "caso.json");
+  EXPECT_EQ(settings, TrainSettings{});
+  // The defaults in °C are the core's defaults in K.
+  const TrainConditions conditions = TrainConditionsOf(plain, FurnaceSettings{}, settings);
+  const TrainConditions core;
+  EXPECT_EQ(conditions.ConverterCount, core.ConverterCount);
+  EXPECT_EQ(conditions.BoilerOutletK, core.BoilerOutletK);
+  EXPECT_EQ(conditions.CondenserK, core.CondenserK);
+  EXPECT_EQ(conditions.ReheatK, core.ReheatK);
+  EXPECT_EQ(conditions.Furnace.InletTemperatureK, core.Furnace.InletTemperatureK);
+  EXPECT_EQ(conditions.Air, FurnaceAir::AsFed);
+  EXPECT_EQ(conditions.FurnaceTemperatureK, 0.0);
+
+  // A shorter list sets the first units; the others keep their defaults.
+  const TrainSettings partial =
+      TrainSettingsOf(WithTrain(R"({"condensers_C": [165, 155], "reheat_C": [240]})"), "c");
+  EXPECT_EQ(partial.CondensersC, (Array1<double, 4>{{{165.0, 155.0, 150.0, 130.0}}}));
+  EXPECT_EQ(partial.ReheatC, (Array1<double, 3>{{{240.0, 210.0, 199.0}}}));
+}
+
+TEST(TrainSettingsTest, FurnaceModesBecomeTheCoresConditions) {
+  Case problem = WithTrain(R"({"air_for_ratio": 1.8})");
+  problem.PressureAtm = 1.7;
+  problem.Restrictions[2] = 0.25;
+  FurnaceSettings furnace;
+  furnace.InletTemperatureC = 150.0;
+  furnace.HeatLossPercent = 4.0;
+  furnace.OxidantO2Fraction = 0.4;
+  furnace.TargetRatio = 2.5;
+  const TrainConditions ratio = TrainConditionsOf(problem, furnace, TrainSettingsOf(problem, "c"));
+  EXPECT_EQ(ratio.Air, FurnaceAir::ForRatio);
+  EXPECT_EQ(ratio.TargetRatio, 1.8);  // the train's own ratio over the furnace's
+  EXPECT_EQ(ratio.OxygenFraction, 0.4);
+  EXPECT_EQ(ratio.Furnace.InletTemperatureK, 150.0 + 273.15);
+  EXPECT_EQ(ratio.Furnace.HeatLossPercent, 4.0);
+  EXPECT_EQ(ratio.Furnace.PressureAtm, 1.7);
+  EXPECT_EQ(ratio.Furnace.Restrictions, problem.Restrictions);
+
+  const Case given = WithTrain(R"({"oxidant_mol": 45, "furnace_temperature_C": 1100})");
+  const TrainConditions fixed = TrainConditionsOf(given, furnace, TrainSettingsOf(given, "c"));
+  EXPECT_EQ(fixed.Air, FurnaceAir::GivenOxidant);
+  EXPECT_EQ(fixed.OxidantO2Mol, 45.0);
+  EXPECT_EQ(fixed.FurnaceTemperatureK, 1100.0 + 273.15);
+  EXPECT_EQ(fixed.TargetRatio, 2.5);
+}
+
+TEST(TrainSettingsTest, DamagedSettingsNameTheFileAndTheKey) {
+  const struct {
+    const char* train;
+    const char* mentions;
+  } rows[] = {
+      {"[1, 2]", "\"train\" must be an object of settings, not an array"},
+      {R"({"converters": 0})", "\"train.converters\" must be 1, 2 or 3, not 0"},
+      {R"({"converters": 2.5})", "\"train.converters\" must be 1, 2 or 3, not 2.5"},
+      {R"({"converters": "2"})", "\"train.converters\" must be a number, not the string \"2\""},
+      {R"({"boiler_C": -100})", "\"train.boiler_C\" must be from -73.15 to 2226.85"},
+      {R"({"condensers_C": 170})", "\"train.condensers_C\" must be an array"},
+      {R"({"condensers_C": []})", "\"train.condensers_C\" must hold 1 to 4 temperatures, not 0"},
+      {R"({"reheat_C": [232, 210, 199, 190]})", "\"train.reheat_C\" must hold 1 to 3"},
+      {R"({"reheat_C": [232, null]})", "\"train.reheat_C\" must be a number, not null"},
+      {R"({"reheat_C": [3000]})", "\"train.reheat_C\" must be from -73.15"},
+      {R"({"hydrolysis": 1})", "\"train.hydrolysis\" must be at least 0 and below 1, not 1"},
+      {R"({"air_for_ratio": 0})", "\"train.air_for_ratio\" must be above 0"},
+      {R"({"oxidant_mol": -1})", "\"train.oxidant_mol\" must be a number of at least 0"},
+      {R"({"furnace_temperature_C": 5000})", "\"train.furnace_temperature_C\" must be from"},
+      {R"({"air_for_ratio": 2, "oxidant_mol": 1})", "exclude each other"},
+      {R"({"air_for_ratio": 2, "furnace_temperature_C": 1000})", "adiabatic furnace only"},
+      {R"({"stages": 3})", "unknown key \"train.stages\" (expected converters, boiler_C"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.train);
+    try {
+      TrainSettingsOf(WithTrain(row.train), "caso.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const BadInput& failure) {
+      const std::string what = failure.what();
+      EXPECT_EQ(what.rfind("caso.json: ", 0), 0u) << what;
+      EXPECT_NE(what.find(row.mentions), std::string::npos) << what;
+    }
+  }
+}
+
+// Whatever is written reads back as the same settings, through the case file's text; the other
+// sections stay where they were.
+TEST(TrainSettingsTest, WrittenSettingsReadBackExactly) {
+  Case problem =
+      ParseCase(R"({"feed": {"H2S": 1}, "inlet_temperature_C": 120.5, "train": {"converters": 1},)"
+                R"( "target_ratio": 2.2})",
+                "caso.json");
+  TrainSettings settings;
+  settings.Converters = 3;
+  settings.BoilerC = 314.99999999999994;
+  settings.CondensersC = {{{170.1, 0.1 + 0.2, 150.0, 129.95}}};
+  settings.ReheatC = {{{232.123456789, 1.0 / 3.0, 199.0}}};
+  settings.Hydrolysis = 0.35;
+  settings.AirForRatio = 2.0000000000000004;
+  SetTrainSettings(problem, settings);
+  ASSERT_EQ(problem.Settings.size(), 3u);
+  EXPECT_EQ(problem.Settings[0].first, "inlet_temperature_C");
+  EXPECT_EQ(problem.Settings[1].first, "train");
+  EXPECT_EQ(problem.Settings[2].first, "target_ratio");
+  const Case reread = ParseCase(FormatCase(problem), "caso.json");
+  EXPECT_EQ(TrainSettingsOf(reread, "caso.json"), settings);
+  EXPECT_EQ(FurnaceSettingsOf(reread, "caso.json").InletTemperatureC, 120.5);
+
+  TrainSettings fixed;
+  fixed.OxidantMol = 12.5;
+  fixed.FurnaceC = 1050.25;
+  SetTrainSettings(problem, fixed);
+  EXPECT_EQ(TrainSettingsOf(ParseCase(FormatCase(problem), "c"), "c"), fixed);
+
+  // A case without the key gets it at the end.
+  Case plain = ParseCase(R"({"feed": {"H2S": 1}})", "c");
+  SetTrainSettings(plain, settings);
+  ASSERT_EQ(plain.Settings.size(), 1u);
+  EXPECT_EQ(TrainSettingsOf(plain, "c"), settings);
+}
+
+TEST(TrainSettingsTest, TheWriterRefusesWhatTheReaderWould) {
+  Case problem = ParseCase(R"({"feed": {"H2S": 1}})", "c");
+  const auto with = [](auto change) {
+    TrainSettings s;
+    change(s);
+    return s;
+  };
+  const TrainSettings bad[] = {
+      with([](TrainSettings& s) { s.Converters = 4; }),
+      with([](TrainSettings& s) { s.CondensersC[4] = std::numeric_limits<double>::infinity(); }),
+      with([](TrainSettings& s) { s.Hydrolysis = -0.5; }),
+      with([](TrainSettings& s) {
+        s.AirForRatio = 2.0;
+        s.OxidantMol = 1.0;
+      }),
+  };
+  for (const TrainSettings& s : bad) {
+    EXPECT_THROW(SetTrainSettings(problem, s), BadInput);
+    EXPECT_TRUE(problem.Settings.empty());
+  }
+}
+
+}  // namespace
+}  // namespace tav
