@@ -24,6 +24,7 @@
 #include "model/text_encoding.hpp"
 #include "run/headline.hpp"
 #include "run/results_csv.hpp"
+#include "run/train_settings.hpp"
 #include "ui/UForma.hpp"
 #include "ui/chart_window.hpp"
 #include "ui/file_dialogs.hpp"
@@ -31,6 +32,7 @@
 #include "ui/help_window.hpp"
 #include "ui/look.hpp"
 #include "ui/message_box.hpp"
+#include "ui/train_dialog.hpp"
 
 namespace tav {
 
@@ -211,6 +213,8 @@ void TForm1::BuildMenu() {
   MenuCalculos = menu("MenuCalculos", "Cá&lculos");
   Horno1 = item(MenuCalculos, "Horno1", "Horno adiabático…", QKeySequence(Qt::CTRL | Qt::Key_H),
                 &TForm1::Horno1Click);
+  Tren1 = item(MenuCalculos, "Tren1", "Tren Claus…", QKeySequence(Qt::CTRL | Qt::Key_T),
+               &TForm1::Tren1Click);
 
   MenuAyuda = menu("MenuAyuda", "A&yuda");
   Ayuda1 = item(MenuAyuda, "Ayuda1", "Contenido", QKeySequence(Qt::Key_F1), &TForm1::Ayuda1Click);
@@ -316,6 +320,19 @@ void TForm1::Horno1Click() {
   furnace_->activateWindow();
 }
 
+void TForm1::Tren1Click() {
+  if (!CheckFocusedField()) return;
+  const bool first = train_ == nullptr;
+  if (first) {
+    train_ = new TTrainDialog(problem_, bankPlaces_, Edit2, this);
+    connect(train_, &TTrainDialog::SettingsChanged, this, [this] { UpdateCaption(); });
+  }
+  train_->show();
+  train_->raise();
+  train_->activateWindow();
+  if (first) ShowTrainSettings(true);
+}
+
 void TForm1::BitBtn3Click() {
   if (!CheckFocusedField() || editor_ == nullptr) return;
   editor_->show();
@@ -400,6 +417,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   if (help_ != nullptr) help_->hide();
   if (chart_ != nullptr) chart_->hide();
   if (furnace_ != nullptr) furnace_->hide();
+  if (train_ != nullptr) train_->hide();
   event->accept();
   QCoreApplication::quit();
 }
@@ -424,13 +442,25 @@ std::optional<Case> TForm1::CaseFromWindow() {
   if (!read(*Edit2, saved_.PressureText, saved_.Numbers.PressureAtm, current.PressureAtm) ||
       !read(*Edit1, saved_.TemperatureText, saved_.Numbers.TemperatureC, current.TemperatureC))
     return std::nullopt;
+  // The train window's settings once edited there; untouched, the case keeps its own as they are.
+  if (train_ != nullptr && train_->SettingsEdited()) {
+    const bool trainRead = RunGuarded(train_, [&] {
+      const TTrainDialog::WindowSettings settings = train_->ReadSettings();
+      SetTrainSettings(current, settings.Train);
+      // The inlet temperature is the case's furnace setting, shared with the furnace calculation.
+      if (settings.Furnace.InletTemperatureC != train_->ShownFurnace().InletTemperatureC)
+        SetFurnaceSettings(current, settings.Furnace);
+    });
+    if (!trainRead) return std::nullopt;
+  }
   return current;
 }
 
 bool TForm1::CaseModified() const {
   return Edit2->text() != saved_.PressureText || Edit1->text() != saved_.TemperatureText ||
          !(problem_.Feed == saved_.Numbers.Feed) ||
-         !(problem_.Restrictions == saved_.Numbers.Restrictions);
+         !(problem_.Restrictions == saved_.Numbers.Restrictions) ||
+         (train_ != nullptr && train_->SettingsEdited());
 }
 
 void TForm1::ShowCase(const Case& opened) {
@@ -447,6 +477,31 @@ void TForm1::MarkSaved(const Case& numbers, const QString& path) {
   saved_ = SavedCase{numbers, Edit2->text(), Edit1->text()};
   casePath_ = path;
   UpdateCaption();
+}
+
+void TForm1::ShowTrainSettings(bool tellFaults) {
+  const std::string source =
+      casePath_.isEmpty() ? std::string("caso") : QFileInfo(casePath_).fileName().toStdString();
+  TrainSettings train;
+  FurnaceSettings furnace;
+  QStringList faults;
+  try {
+    train = TrainSettingsOf(saved_.Numbers, source);
+  } catch (const BadInput& failure) {
+    faults << Utf8(failure.what());
+  }
+  try {
+    furnace = FurnaceSettingsOf(saved_.Numbers, source);
+  } catch (const BadInput& failure) {
+    faults << Utf8(failure.what());
+  }
+  train_->ShowSettings(train, furnace);
+  UpdateCaption();
+  if (tellFaults && !faults.isEmpty())
+    ShowErrorBox(this,
+                 "El caso guarda datos del tren que no se pueden usar; la ventana "
+                 "«Tren Claus» muestra en su lugar los valores por defecto.\n\n" +
+                     faults.join("\n"));
 }
 
 void TForm1::UpdateCaption() {
@@ -467,6 +522,7 @@ bool TForm1::OpenCase(const QString& path) {
   }
   ShowCase(opened);
   MarkSaved(opened, QFileInfo(path).absoluteFilePath());
+  if (train_ != nullptr) ShowTrainSettings(true);
   return true;
 }
 
@@ -481,6 +537,7 @@ bool TForm1::SaveCase(const QString& path) {
     return false;
   }
   MarkSaved(*current, QFileInfo(path).absoluteFilePath());
+  if (train_ != nullptr) ShowTrainSettings(false);  // what was saved, as the case now holds it
   return true;
 }
 

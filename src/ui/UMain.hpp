@@ -29,6 +29,7 @@ namespace tav {
 
 class TForm2;
 class TFurnaceDialog;
+class TTrainDialog;
 class THelpWindow;
 class TChartWindow;
 struct ChartRun;
@@ -54,8 +55,9 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   THelpWindow* HelpWindow() const { return help_; }     // null until help was first asked for
   TChartWindow* ChartWindow() const { return chart_; }  // null until the chart was first asked for
   TFurnaceDialog* FurnaceDialog() const { return furnace_; }  // null until first opened
+  TTrainDialog* TrainDialog() const { return train_; }        // null until first opened
   // The case file open in the window (empty for a case never saved) and whether the case differs
-  // from what was last opened or saved.
+  // from what was last opened or saved (the train window's settings included once it is open).
   const QString& CasePath() const { return casePath_; }
   bool CaseModified() const;
 
@@ -80,6 +82,7 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   void ExportarResultados1Click();
   void GraficoConversion1Click();
   void Horno1Click();
+  void Tren1Click();
   void AcercaDe1Click();
 
   // Opens the case file `path` (no dialog, no question about unsaved changes). A file that cannot
@@ -103,6 +106,7 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   QAction* Salir1;
   QAction* GraficoConversion1;
   QAction* Horno1;  // "Horno adiabático…" (Ctrl+H)
+  QAction* Tren1;   // "Tren Claus…" (Ctrl+T)
   QAction* Ayuda1;  // "Contenido": answers F1
   QAction* AcercaDe1;
 
@@ -156,6 +160,9 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   std::optional<Case> CaseFromWindow();
   void ShowCase(const Case& opened);
   void MarkSaved(const Case& numbers, const QString& path);
+  // Shows the open case's train settings in the train window: the defaults for settings the case
+  // holds damaged, which `tellFaults` says in an error box.
+  void ShowTrainSettings(bool tellFaults);
   void UpdateCaption();
   // Asks whether to save unsaved changes; false when the user cancels (or the save failed).
   bool MaySetCaseAside();
@@ -170,6 +177,7 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   THelpWindow* help_ = nullptr;
   TChartWindow* chart_ = nullptr;
   TFurnaceDialog* furnace_ = nullptr;
+  TTrainDialog* train_ = nullptr;
   bool placed_ = false;
   QString casePath_;
   SavedCase saved_;

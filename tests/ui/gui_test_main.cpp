@@ -22,6 +22,7 @@ std::unique_ptr<QObject> MakeMenuBarTest();
 std::unique_ptr<QObject> MakeCaseCommandsTest();
 std::unique_ptr<QObject> MakeChartWindowTest();
 std::unique_ptr<QObject> MakeFurnaceDialogTest();
+std::unique_ptr<QObject> MakeTrainDialogTest();
 
 int main(int argc, char* argv[]) {
   // Settings the windows remember (the dialogs' last folder) go to a folder of the test's own.
@@ -50,6 +51,7 @@ int main(int argc, char* argv[]) {
   suites.push_back(MakeCaseCommandsTest());
   suites.push_back(MakeChartWindowTest());
   suites.push_back(MakeFurnaceDialogTest());
+  suites.push_back(MakeTrainDialogTest());
   const tav::test::UnansweredBoxGuard guard;
   int failures = 0;
   bool found = false;

@@ -58,12 +58,14 @@ class MenuBarTest : public QObject {
              QStringList({"Abrir caso…", "Guardar caso", "Guardar caso como…", "Guardar informe…",
                           "Exportar resultados (CSV)…", "Salir"}));
     QCOMPARE(Texts(Main().MenuVer->actions()), QStringList({"Gráfico de conversión…"}));
-    QCOMPARE(Texts(Main().MenuCalculos->actions()), QStringList({"Horno adiabático…"}));
+    QCOMPARE(Texts(Main().MenuCalculos->actions()),
+             QStringList({"Horno adiabático…", "Tren Claus…"}));
     QCOMPARE(Texts(Main().MenuAyuda->actions()), QStringList({"Contenido", "Acerca de Tavirelo"}));
     QCOMPARE(Main().AbrirCaso1->shortcut(), QKeySequence("Ctrl+O"));
     QCOMPARE(Main().GuardarCaso1->shortcut(), QKeySequence("Ctrl+S"));
     QCOMPARE(Main().GraficoConversion1->shortcut(), QKeySequence("F2"));
     QCOMPARE(Main().Horno1->shortcut(), QKeySequence("Ctrl+H"));
+    QCOMPARE(Main().Tren1->shortcut(), QKeySequence("Ctrl+T"));
     QCOMPARE(Main().Ayuda1->shortcut(), QKeySequence("F1"));
     // Nothing to keep before a run.
     QVERIFY(!Main().GuardarInforme1->isEnabled());
@@ -124,8 +126,9 @@ class MenuBarTest : public QObject {
   // text that is no number is refused there, and the command does nothing else.
   void menuCommandsFirstCheckTheFocusedField_data() {
     QTest::addColumn<QString>("action");
-    for (const char* name : {"AbrirCaso1", "GuardarCaso1", "GuardarCasoComo1", "GuardarInforme1",
-                             "ExportarResultados1", "GraficoConversion1", "Horno1", "Salir1"})
+    for (const char* name :
+         {"AbrirCaso1", "GuardarCaso1", "GuardarCasoComo1", "GuardarInforme1",
+          "ExportarResultados1", "GraficoConversion1", "Horno1", "Tren1", "Salir1"})
       QTest::newRow(name) << QString(name);
   }
   void menuCommandsFirstCheckTheFocusedField() {
@@ -145,6 +148,7 @@ class MenuBarTest : public QObject {
     QVERIFY(answerer.FileDialogs().isEmpty());
     QVERIFY(Main().ChartWindow() == nullptr);
     QVERIFY(Main().FurnaceDialog() == nullptr);
+    QVERIFY(Main().TrainDialog() == nullptr);
     QVERIFY(Main().isVisible());
   }
 

@@ -1,0 +1,98 @@
+#pragma once
+// "Tren Claus": the whole unit after the furnace. From the problem's feed, the main window's
+// pressure and the train's settings, it shows each stage, the overall sulfur recovery, a chart of
+// the sulfur recovered per condenser and of the temperatures along the train, and writes the
+// stages to a CSV file. Its settings are the open case's: the main window shows them here and
+// saves them with the case once they have been edited.
+
+#include <QDialog>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+#include "claus/claus_train.hpp"
+#include "model/data_bank.hpp"
+#include "model/problem_state.hpp"
+#include "run/case_file.hpp"
+#include "run/train_settings.hpp"
+
+class QChartView;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace tav {
+
+class TTrainDialog final : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `pressureField` is the main window's pressure field (atm); the data bank is looked for where
+  // the main window's run looks for it.
+  TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlaces, QLineEdit* pressureField,
+               QWidget* parent);
+
+  // Handlers.
+  void CalculateClick();
+  void ExportClick();
+  // Writes the last result's CSV to `path`; IoError when it cannot.
+  void ExportTo(const QString& path) const;
+
+  // The settings of a case, shown in the fields: the train's own and, for its furnace, the case's
+  // furnace settings (the inlet temperature is shown and may be edited; the heat loss and the
+  // oxidant are taken as the case gives them). The ratio field shows the train's ratio, else the
+  // furnace's target ratio.
+  void ShowSettings(const TrainSettings& train, const FurnaceSettings& furnace);
+  // Whether a field or the number of converters differs from what ShowSettings showed.
+  bool SettingsEdited() const;
+  const FurnaceSettings& ShownFurnace() const { return shownFurnace_; }
+  struct WindowSettings {
+    TrainSettings Train;
+    FurnaceSettings Furnace;
+  };
+  // The settings the fields hold, the furnace always with the air for the ratio (the window's
+  // only furnace). A field still showing its case's text stands for the case's exact number.
+  // BadInput naming the field when one holds no number.
+  WindowSettings ReadSettings() const;
+
+  QSpinBox* ConvertersSpin;
+  QLineEdit* BoilerEdit;                      // °C
+  QLineEdit* CondenserEdits[kMaxCondensers];  // °C, in train order
+  QLineEdit* ReheatEdits[kMaxConverters];     // °C, converter inlets
+  QLineEdit* HydrolysisEdit;                  // fraction of COS and CS2, first converter
+  QLineEdit* InletEdit;                       // °C, feed and air into the furnace
+  QLineEdit* RatioEdit;                       // H2S/SO2 the air is set for
+  QPushButton* CalculateButton;
+  QPushButton* ExportButton;
+  QPushButton* CloseButton;
+  QLabel* RecoveryLabel;
+  QTableWidget* StagesTable;
+  QChartView* SulfurChart;
+  QChartView* TemperatureChart;
+
+  const TrainResult& LastResult() const { return result_; }
+
+ signals:
+  // A field or the number of converters changed (by the user or by ShowSettings).
+  void SettingsChanged();
+
+ private:
+  // A field's number: the shown setting's exact value while the field shows its text.
+  double ReadField(const QLineEdit& field, const char* what) const;
+  void EnableUnits();
+  void ShowResult();
+
+  ProblemState& problem_;
+  const DataBankPlaces& bankPlaces_;
+  QLineEdit* pressureField_;
+  TrainResult result_;
+  // What ShowSettings showed, and the texts it showed the numbers as.
+  TrainSettings shownTrain_;
+  FurnaceSettings shownFurnace_;
+  std::vector<std::pair<QLineEdit*, std::pair<QString, double>>> shownTexts_;
+};
+
+}  // namespace tav

@@ -1,0 +1,239 @@
+// "Tren Claus": opened by Ctrl+T from the main window, it shows the core's train, stage by stage,
+// its recovery and charts, writes the stages to a CSV file, and keeps its settings in the case.
+
+#include <QChart>
+#include <QChartView>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+#include "claus/claus_train.hpp"
+#include "gui_test_support.hpp"
+#include "model/text_format.hpp"
+#include "run/case_file.hpp"
+#include "run/train_settings.hpp"
+#include "ui/look.hpp"
+#include "ui/train_dialog.hpp"
+
+namespace tav::test {
+
+namespace {
+
+TrainResult CoreResult(const TrainConditions& conditions) {
+  DataBank bank;
+  LoadDataBank(bank, "banco.ban");
+  NullSink viewer, messages;
+  EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
+  return ClausTrain(solver, DefaultFeed(), conditions);
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+}  // namespace
+
+class TrainDialogTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::optional<WindowsFixture> fixture_;
+  QTemporaryDir folder_;
+  TForm1& Main() { return fixture_->Main(); }
+  QString Path(const char* name) const { return folder_.filePath(name); }
+
+  TTrainDialog& Open() {
+    QTest::keyClick(&Main(), Qt::Key_T, Qt::ControlModifier);
+    TTrainDialog* dialog = Main().TrainDialog();
+    if (dialog == nullptr) qFatal("Ctrl+T opened no dialog");
+    return *dialog;
+  }
+
+ private slots:
+  void init() {
+    fixture_.emplace();
+    QVERIFY(fixture_->Ready());
+    QVERIFY(folder_.isValid());
+  }
+  void cleanup() {
+    fixture_.reset();
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+  }
+
+  void showsTheCoreTrainAndExportsIt() {
+    const QSize mainSize = Main().size();
+    TTrainDialog& dialog = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.windowTitle(), QString("Tren Claus"));
+    QCOMPARE(dialog.ConvertersSpin->value(), 2);
+    QCOMPARE(dialog.BoilerEdit->text(), QString("   315.0000"));
+    QVERIFY(dialog.CondenserEdits[2]->isEnabled());
+    QVERIFY(!dialog.CondenserEdits[3]->isEnabled());
+    QVERIFY(!dialog.ReheatEdits[2]->isEnabled());
+    QVERIFY(!dialog.ExportButton->isEnabled());
+    QVERIFY(!dialog.SettingsEdited());
+
+    for (int converters : {2, 3}) {
+      dialog.ConvertersSpin->setValue(converters);
+      BoxAnswerer answerer;
+      dialog.CalculateButton->click();
+      QVERIFY2(answerer.Boxes().isEmpty(), qPrintable(answerer.Texts().join('|')));
+      TrainConditions conditions;
+      conditions.ConverterCount = converters;
+      conditions.Air = FurnaceAir::ForRatio;
+      const TrainResult expected = CoreResult(conditions);
+      QCOMPARE(dialog.LastResult().Status, 1);
+      QCOMPARE(dialog.LastResult().Recovery, expected.Recovery);
+      QCOMPARE(dialog.StagesTable->rowCount(), static_cast<int>(expected.Stages.size()));
+      QCOMPARE(dialog.StagesTable->item(0, 0)->text(), QString("Horno"));
+      const int last = dialog.StagesTable->rowCount() - 1;
+      QCOMPARE(dialog.StagesTable->item(last, 0)->text(),
+               QString("Condensador %1").arg(converters + 1));
+      QCOMPARE(dialog.StagesTable->item(last, 3)->text(),
+               Utf8(FormatFixed(expected.Stages.back().SulfurCondensedMol, 0, 4)));
+      QCOMPARE(dialog.RecoveryLabel->text(),
+               "Recuperación: " + Utf8(FormatFixed(100.0 * expected.Recovery, 0, 2)) + " %");
+      QVERIFY(dialog.SulfurChart->chart() != nullptr);
+      QCOMPARE(dialog.SulfurChart->chart()->series().size(), 1);
+      QVERIFY(dialog.ExportButton->isEnabled());
+
+      const QString path = Path("tren.csv");
+      dialog.ExportTo(path);
+      QCOMPARE(FileBytes(path).toStdString(), TrainCsv(expected));
+    }
+    QCOMPARE(Main().size(), mainSize);
+    QVERIFY(Main().RichEdit1->toPlainText().isEmpty());  // no run was made
+  }
+
+  void badFieldsGiveAnErrorBox() {
+    TTrainDialog& dialog = Open();
+    const struct {
+      QLineEdit* field;
+      const char* text;
+      const char* mentions;
+    } cases[] = {
+        {dialog.BoilerEdit, "abc", "Caldera: se esperaba un número real."},
+        {dialog.HydrolysisEdit, "1", "hidrolizada"},
+        {dialog.ReheatEdits[0], "-300", "convertidor 1"},
+        {dialog.CondenserEdits[3], "x", "Condensador 4: se esperaba"},  // saved with the case
+        {dialog.RatioEdit, "0", "mayor que 0"},
+    };
+    for (const auto& c : cases) {
+      const QString before = c.field->text();
+      c.field->setText(c.text);
+      BoxAnswerer answerer;
+      dialog.CalculateButton->click();
+      QCOMPARE(answerer.Boxes().size(), 1);
+      QVERIFY2(answerer.Boxes()[0].Text.contains(c.mentions, Qt::CaseInsensitive),
+               qPrintable(answerer.Boxes()[0].Text));
+      QVERIFY(!dialog.ExportButton->isEnabled());
+      c.field->setText(before);
+    }
+  }
+
+  // The settings edited in the window mark the case changed and are saved with it, read back by
+  // the core; a case opened shows its own.
+  void settingsAreSavedWithTheCaseAndOpenedFromIt() {
+    const QString design = TForm1::kCaption;
+    TTrainDialog& dialog = Open();
+    QCOMPARE(Main().windowTitle(), design);
+    dialog.ConvertersSpin->setValue(3);
+    QCOMPARE(Main().windowTitle(), design + "*");
+    dialog.ConvertersSpin->setValue(2);
+    QCOMPARE(Main().windowTitle(), design);
+    dialog.ConvertersSpin->setValue(3);
+    dialog.CondenserEdits[0]->setText("165.25");
+    dialog.RatioEdit->setText("1.75");
+    dialog.InletEdit->setText("150");
+    QVERIFY(Main().CaseModified());
+    QVERIFY(Main().SaveCase(Path("tren.json")));
+    QVERIFY(!Main().CaseModified());
+    QCOMPARE(Main().windowTitle(), design + " — tren.json");
+
+    const Case written = ReadCaseFile(Path("tren.json").toStdString());
+    TrainSettings expected;
+    expected.Converters = 3;
+    expected.CondensersC[1] = 165.25;
+    expected.AirForRatio = 1.75;
+    QVERIFY(TrainSettingsOf(written, "tren.json") == expected);
+    QCOMPARE(FurnaceSettingsOf(written, "tren.json").InletTemperatureC, 150.0);
+    // What was saved is shown, as a case opened would be.
+    QCOMPARE(dialog.CondenserEdits[0]->text(), QString("   165.2500"));
+    QVERIFY(!dialog.SettingsEdited());
+
+    // A case of its own: its numbers come to the window exactly, and a run uses them.
+    WriteBytes(Path("otro.json"),
+               R"({"feed": {"H2S": 90, "CO2": 5, "H2O": 5}, "inlet_temperature_C": 200,)"
+               R"( "train": {"converters": 1, "boiler_C": 300.123456, "air_for_ratio": 2.1}})");
+    QVERIFY(Main().OpenCase(Path("otro.json")));
+    QCOMPARE(dialog.ConvertersSpin->value(), 1);
+    QCOMPARE(dialog.BoilerEdit->text(), QString("   300.1235"));
+    QCOMPARE(dialog.RatioEdit->text(), QString("     2.1000"));
+    QCOMPARE(dialog.InletEdit->text(), QString("   200.0000"));
+    QVERIFY(!Main().CaseModified());
+    BoxAnswerer answerer;
+    dialog.CalculateButton->click();
+    QVERIFY2(answerer.Boxes().isEmpty(), qPrintable(answerer.Texts().join('|')));
+    TrainConditions conditions;
+    conditions.ConverterCount = 1;
+    conditions.BoilerOutletK = 300.123456 + 273.15;
+    conditions.Air = FurnaceAir::ForRatio;
+    conditions.TargetRatio = 2.1;
+    conditions.Furnace.InletTemperatureK = 200 + 273.15;
+    DataBank bank;
+    LoadDataBank(bank, "banco.ban");
+    NullSink viewer, messages;
+    EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
+    QCOMPARE(dialog.LastResult().Recovery,
+             ClausTrain(solver, Main().Problem().Feed, conditions).Recovery);
+
+    // Saved without an edit in the window, the case keeps its "train" as it was written.
+    Main().Edit1->setText("  1100.0000");
+    QVERIFY(Main().SaveCase(Path("otro.json")));
+    const Case kept = ReadCaseFile(Path("otro.json").toStdString());
+    QCOMPARE(kept.Settings.size(), std::size_t{2});
+    QVERIFY(kept.Settings[1].second ==
+            R"({"converters":1,"boiler_C":300.123456,"air_for_ratio":2.1})");
+  }
+
+  // Damaged settings in a case: the window says so once and shows the defaults; the case opens.
+  void damagedSettingsInACaseAreToldAndLeftAlone() {
+    TTrainDialog& dialog = Open();
+    dialog.ConvertersSpin->setValue(3);
+    WriteBytes(Path("roto.json"),
+               R"({"feed": {"H2S": 10}, "train": {"converters": 7}, "heat_loss_percent": 100})");
+    BoxAnswerer answerer;
+    QVERIFY(Main().OpenCase(Path("roto.json")));
+    QTRY_COMPARE(answerer.Boxes().size(), 1);
+    const QString text = answerer.Boxes()[0].Text;
+    QVERIFY2(text.contains("roto.json: \"train.converters\" must be 1, 2 or 3"), qPrintable(text));
+    QVERIFY2(text.contains("\"heat_loss_percent\" must be at least 0"), qPrintable(text));
+    QCOMPARE(dialog.ConvertersSpin->value(), 2);
+    QVERIFY(!Main().CaseModified());
+    QCOMPARE(Main().Problem().Feed[sp::H2S], 10.0);
+  }
+};
+
+}  // namespace tav::test
+
+std::unique_ptr<QObject> MakeTrainDialogTest() {
+  return std::make_unique<tav::test::TrainDialogTest>();
+}
+
+#include "train_dialog_test.moc"
