@@ -119,6 +119,7 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   StagesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StagesTable->verticalHeader()->hide();
   StagesTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  StagesTable->horizontalHeader()->setStretchLastSection(true);
   StagesTable->setMinimumSize(640, 300);
 
   SulfurChart = new QChartView(this);
