@@ -4,18 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include "claus/claus_train.hpp"
+#include "shipped_bank.hpp"
 
 namespace {
 
 using namespace tav;
 
 const DataBank& Bank() {
-  static const DataBank bank = [] {
-    DataBank b{};
-    LoadDataBank(b, TAV_BANK_FILE);
-    return b;
-  }();
-  return bank;
+  return bench::ShippedBank();
 }
 
 Composition RichAcidGas() {
