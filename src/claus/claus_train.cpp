@@ -112,14 +112,14 @@ TrainResult ClausTrain(EquilibriumSolver& solver, const Composition& feed,
     furnace.OxidantN2Mol = o2 * OxidantNitrogenPerOxygen(conditions.OxygenFraction);
     furnace.Feed[sp::O2] += furnace.OxidantO2Mol;
     furnace.Feed[sp::N2] += furnace.OxidantN2Mol;
-    int32_t status = 0;
-    double totalGibbs = 0.0;
-    solver.SolveRestrictedEquilibrium(furnace.Feed, furnace.Gas, conditions.Furnace.Restrictions,
-                                      conditions.FurnaceTemperatureK, pressure, status, totalGibbs);
+    const SolveResult solve = solver.SolveRestrictedEquilibrium(
+        furnace.Feed, conditions.Furnace.Restrictions, conditions.FurnaceTemperatureK, pressure);
+    const bool solved = solve.Status == SolveStatus::Solved;
     furnace.SolveCount = 1;
-    furnace.Status = status == 1 ? 1 : -1;
+    furnace.Status = solved ? 1 : -1;
+    if (solved) furnace.Gas = *solve.Amounts;
     furnace.AdiabaticTemperatureK = conditions.FurnaceTemperatureK;
-    if (status != 1)
+    if (!solved)
       furnace.Message = "No se resolvió el equilibrio del horno a " +
                         Kelvin(conditions.FurnaceTemperatureK) + ".";
   }

@@ -69,17 +69,16 @@ UnitOutlet CatalyticConverter(EquilibriumSolver& solver, const ProcessGas& inlet
   const auto evaluate = [&](double temperatureK) {
     Point point;
     point.T = temperatureK;
-    int32_t status = 0;
-    double totalGibbs = 0.0;
-    solver.SolveRestrictedEquilibrium(gas, point.Gas, held, temperatureK, inlet.PressureAtm, status,
-                                      totalGibbs);
+    const SolveResult solve =
+        solver.SolveRestrictedEquilibrium(gas, held, temperatureK, inlet.PressureAtm);
     ++out.SolveCount;
-    if (status != 1) {
+    if (solve.Status != SolveStatus::Solved) {
       failed = true;
       out.Status = -1;
       out.Message = "No se resolvió el equilibrio del convertidor a " + Kelvin(temperatureK) + ".";
       return point;
     }
+    point.Gas = *solve.Amounts;
     point.Residual = CompositionEnthalpy(bank, point.Gas, temperatureK) - inletEnthalpy;
     return point;
   };

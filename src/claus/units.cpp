@@ -36,15 +36,13 @@ UnitOutlet WasteHeatBoiler(EquilibriumSolver& solver, const ProcessGas& inlet, d
   // Slots in the solver's order: COS, CS2, H2, CO, H2S.
   const RestrictionAmounts held{
       {{gas[sp::COS], gas[sp::CS2], gas[sp::H2], gas[sp::CO], gas[sp::H2S]}}};
-  int32_t status = 0;
-  double totalGibbs = 0.0;
-  out.Outlet.Amounts = Composition{};
-  solver.SolveRestrictedEquilibrium(gas, out.Outlet.Amounts, held, outletK, inlet.PressureAtm,
-                                    status, totalGibbs);
+  const SolveResult solve =
+      solver.SolveRestrictedEquilibrium(gas, held, outletK, inlet.PressureAtm);
   out.SolveCount = 1;
+  out.Outlet.Amounts = solve.Amounts.value_or(Composition{});
   out.Outlet.TemperatureK = outletK;
   out.Outlet.PressureAtm = inlet.PressureAtm;
-  if (status != 1) {
+  if (solve.Status != SolveStatus::Solved) {
     out.Status = -1;
     out.Message = "No se resolvió el equilibrio de la caldera a " + Kelvin(outletK) + ".";
   }
