@@ -95,6 +95,8 @@ QString DescribeInputOutput(const IoError& failure) {
     return QString("No se pudo leer el banco de datos \"%1\".\n\nCausa: %2")
         .arg(Utf8(kDataBankFileName), cause);
   }
+  // A bank that was read but lacks what this calculation needs says so in its own sentence.
+  if (failure.Spanish().starts_with("El banco de datos")) return cause;
   return QString(
              "No se pudo completar el cálculo en la carpeta de trabajo\n%1\n\n"
              "Causa: %2")

@@ -2,17 +2,20 @@
 // and hands the temperature to the main window.
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
 
 #include "equilibrium/UEquil.hpp"
 #include "gui_test_support.hpp"
-#include "model/text_format.hpp"
 #include "model/field_text.hpp"
+#include "model/text_format.hpp"
 #include "ui/furnace_dialog.hpp"
 #include "ui/look.hpp"
 
@@ -103,6 +106,31 @@ class FurnaceDialogTest : public QObject {
     QCOMPARE(dialog.LastResult().Status, -1);
     QVERIFY2(dialog.ResultsPane->toPlainText().contains(Utf8(CoreResult(true, 3.0).Message)),
              qPrintable(dialog.ResultsPane->toPlainText()));
+    QVERIFY(!dialog.UseTemperatureButton->isEnabled());
+  }
+
+  // A bank from before the enthalpy data is named as the cause, not the working folder.
+  void aBankWithoutEnthalpiesIsNamedAsTheCause() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile shipped("banco.ban");
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    QByteArray bytes = shipped.readAll();
+    QCOMPARE(bytes.size(), 5392);
+    bytes.replace(288 * 8, (432 - 288) * 8, QByteArray((432 - 288) * 8, '\0'));  // blocks 2, 3
+    QFile old(QDir(folder.path()).filePath("banco.ban"));
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write(bytes) == bytes.size());
+    old.close();
+    DataBankPlaces places;
+    places.WorkDir = folder.path().toStdString();
+    Main().SetBankPlaces(places);
+
+    TFurnaceDialog& dialog = Open();
+    BoxAnswerer answerer;
+    dialog.CalculateButton->click();
+    QCOMPARE(answerer.Boxes().size(), 1);
+    const QString text = answerer.Boxes()[0].Text;
+    QVERIFY2(text.startsWith("El banco de datos no contiene datos de entalpía"), qPrintable(text));
     QVERIFY(!dialog.UseTemperatureButton->isEnabled());
   }
 
