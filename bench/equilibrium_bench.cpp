@@ -3,45 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
+#include "counting_allocator.hpp"
 #include "equilibrium/UEquil.hpp"
 #include "model/problem_state.hpp"
 #include "shipped_bank.hpp"
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-// Counting allocator: every allocation of the program passes through here. GCC takes the
-// replaced pair for a mismatch once both are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -96,9 +64,9 @@ void BM_Solve(benchmark::State& st) {
   SolveResult result;
   long long allocations = 0;
   for (auto _ : st) {
-    const long long before = gAllocations.load(std::memory_order_relaxed);
+    const long long before = bench::AllocationCount();
     result = solver.SolveRestrictedEquilibrium(feed, c.Restrictions, c.TemperatureK, 1.0);
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += bench::AllocationCount() - before;
     benchmark::DoNotOptimize(result);
   }
   if (result.Status != SolveStatus::Solved) st.SkipWithError("solve failed");
@@ -138,9 +106,9 @@ void BM_NewtonPasses(benchmark::State& st) {
   long long allocations = 0;
   for (auto _ : st) {
     s = start;
-    const long long before = gAllocations.load(std::memory_order_relaxed);
+    const long long before = bench::AllocationCount();
     solver.IterateElementPotentials();
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += bench::AllocationCount() - before;
     passes += solver.PassCount();
   }
   if (s.SolveStatus != 1) st.SkipWithError("iteration failed");

@@ -3,40 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "counting_allocator.hpp"
 #include "equilibrium/UEquil.hpp"
 #include "shipped_bank.hpp"
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -100,9 +69,9 @@ void BM_SecondMethodAlone(benchmark::State& st) {
   solver.SolveRestrictedEquilibrium(c.Feed, {}, c.TemperatureK, 1.0);
   Composition burnt = c.Feed;  // no hydrocarbons: the burnt feed is the feed
   bool answered = true;
-  const long long before = gAllocations.load();
+  const long long before = bench::AllocationCount();
   for (auto _ : st) answered = solver.AnswerBySecondMethod(burnt) && answered;
-  const long long allocations = gAllocations.load() - before;
+  const long long allocations = bench::AllocationCount() - before;
   if (!answered) st.SkipWithError("no answer");
   st.SetLabel(c.Name);
   st.counters["iterations"] = solver.SecondMethodIterations();
