@@ -314,10 +314,18 @@ void TForm1::Ayuda1Click() {
 
 void TForm1::Horno1Click() {
   if (!CheckFocusedField()) return;
-  if (furnace_ == nullptr) furnace_ = new TFurnaceDialog(problem_, bankPlaces_, Edit2, Edit1, this);
+  const bool first = furnace_ == nullptr;
+  if (first) {
+    furnace_ = new TFurnaceDialog(problem_, bankPlaces_, Edit2, Edit1, this);
+    connect(furnace_, &TFurnaceDialog::SettingsChanged, this, [this] { UpdateCaption(); });
+  }
   furnace_->show();
   furnace_->raise();
   furnace_->activateWindow();
+  if (first) {
+    ShowFurnaceSettings(true);
+    JoinInletFields();
+  }
 }
 
 void TForm1::Tren1Click() {
@@ -330,7 +338,34 @@ void TForm1::Tren1Click() {
   train_->show();
   train_->raise();
   train_->activateWindow();
-  if (first) ShowTrainSettings(true);
+  if (first) {
+    ShowTrainSettings(true);
+    JoinInletFields();
+  }
+}
+
+// Both windows edit the case's one inlet temperature: what is typed in either field is put in the
+// other, so that saving the case cannot write one window's inlet over the other's. A window opened
+// after the other's inlet was edited takes that edit.
+void TForm1::JoinInletFields() {
+  if (furnace_ == nullptr || train_ == nullptr) return;
+  QLineEdit* furnaceInlet = furnace_->InletEdit;
+  QLineEdit* trainInlet = train_->InletEdit;
+  const auto copy = [](QLineEdit* to) {
+    return [to](const QString& text) {
+      if (to->text() != text) to->setText(text);
+    };
+  };
+  // textEdited comes from typing only, so ShowSettings in one window leaves the other's edit.
+  connect(furnaceInlet, &QLineEdit::textEdited, trainInlet, copy(trainInlet));
+  connect(trainInlet, &QLineEdit::textEdited, furnaceInlet, copy(furnaceInlet));
+  const auto edited = [](const QLineEdit* field, double shown) {
+    return field->text() != Utf8(FormatReal(shown));
+  };
+  const bool furnaceEdited = edited(furnaceInlet, furnace_->ShownSettings().InletTemperatureC);
+  const bool trainEdited = edited(trainInlet, train_->ShownFurnace().InletTemperatureC);
+  if (furnaceEdited && !trainEdited) trainInlet->setText(furnaceInlet->text());
+  if (trainEdited && !furnaceEdited) furnaceInlet->setText(trainInlet->text());
 }
 
 void TForm1::BitBtn3Click() {
@@ -453,6 +488,13 @@ std::optional<Case> TForm1::CaseFromWindow() {
     });
     if (!trainRead) return std::nullopt;
   }
+  // The furnace window's settings once edited there, all four; its inlet field holds the same
+  // text as the train window's (JoinInletFields).
+  if (furnace_ != nullptr && furnace_->SettingsEdited()) {
+    const bool furnaceRead =
+        RunGuarded(furnace_, [&] { SetFurnaceSettings(current, furnace_->ReadSettings()); });
+    if (!furnaceRead) return std::nullopt;
+  }
   return current;
 }
 
@@ -460,7 +502,8 @@ bool TForm1::CaseModified() const {
   return Edit2->text() != saved_.PressureText || Edit1->text() != saved_.TemperatureText ||
          !(problem_.Feed == saved_.Numbers.Feed) ||
          !(problem_.Restrictions == saved_.Numbers.Restrictions) ||
-         (train_ != nullptr && train_->SettingsEdited());
+         (train_ != nullptr && train_->SettingsEdited()) ||
+         (furnace_ != nullptr && furnace_->SettingsEdited());
 }
 
 void TForm1::ShowCase(const Case& opened) {
@@ -504,6 +547,25 @@ void TForm1::ShowTrainSettings(bool tellFaults) {
                      faults.join("\n"));
 }
 
+void TForm1::ShowFurnaceSettings(bool tellFaults) {
+  const std::string source =
+      casePath_.isEmpty() ? std::string("caso") : QFileInfo(casePath_).fileName().toStdString();
+  FurnaceSettings furnace;
+  QString fault;
+  try {
+    furnace = FurnaceSettingsOf(saved_.Numbers, source);
+  } catch (const BadInput& failure) {
+    fault = Utf8(failure.what());
+  }
+  furnace_->ShowSettings(furnace);
+  UpdateCaption();
+  if (tellFaults && !fault.isEmpty())
+    ShowErrorBox(this,
+                 "El caso guarda datos del horno que no se pueden usar; la ventana "
+                 "«Horno adiabático» muestra en su lugar los valores por defecto.\n\n" +
+                     fault);
+}
+
 void TForm1::UpdateCaption() {
   QString caption = kCaption;
   if (!casePath_.isEmpty()) caption += " — " + QFileInfo(casePath_).fileName();
@@ -523,6 +585,8 @@ bool TForm1::OpenCase(const QString& path) {
   ShowCase(opened);
   MarkSaved(opened, QFileInfo(path).absoluteFilePath());
   if (train_ != nullptr) ShowTrainSettings(true);
+  // The train window's box already names damaged furnace settings.
+  if (furnace_ != nullptr) ShowFurnaceSettings(train_ == nullptr);
   return true;
 }
 
@@ -538,6 +602,7 @@ bool TForm1::SaveCase(const QString& path) {
   }
   MarkSaved(*current, QFileInfo(path).absoluteFilePath());
   if (train_ != nullptr) ShowTrainSettings(false);  // what was saved, as the case now holds it
+  if (furnace_ != nullptr) ShowFurnaceSettings(false);
   return true;
 }
 

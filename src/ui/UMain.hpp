@@ -57,7 +57,8 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   TFurnaceDialog* FurnaceDialog() const { return furnace_; }  // null until first opened
   TTrainDialog* TrainDialog() const { return train_; }        // null until first opened
   // The case file open in the window (empty for a case never saved) and whether the case differs
-  // from what was last opened or saved (the train window's settings included once it is open).
+  // from what was last opened or saved (the train and furnace windows' settings included once
+  // open).
   const QString& CasePath() const { return casePath_; }
   bool CaseModified() const;
 
@@ -163,6 +164,10 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   // Shows the open case's train settings in the train window: the defaults for settings the case
   // holds damaged, which `tellFaults` says in an error box.
   void ShowTrainSettings(bool tellFaults);
+  // The same for the furnace window and the case's furnace settings.
+  void ShowFurnaceSettings(bool tellFaults);
+  // Keeps the two windows' inlet temperature fields alike once both are open.
+  void JoinInletFields();
   void UpdateCaption();
   // Asks whether to save unsaved changes; false when the user cancels (or the save failed).
   bool MaySetCaseAside();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -27,8 +28,9 @@ namespace {
 
 constexpr double kCelsiusOffset = 273.15;
 
-QLineEdit* MakeField(QWidget* parent, const char* name, double value) {
-  auto* field = new QLineEdit(Utf8(FormatReal(value)), parent);
+// A number field; ShowSettings gives it its text.
+QLineEdit* MakeField(QWidget* parent, const char* name) {
+  auto* field = new QLineEdit(parent);
   field->setObjectName(name);
   field->setFont(FixedFont(11));
   field->setFixedWidth(89);
@@ -53,10 +55,10 @@ TFurnaceDialog::TFurnaceDialog(ProblemState& problem, const DataBankPlaces& bank
   setWindowTitle("Horno adiabático");
   setFont(WindowFont());
 
-  InletEdit = MakeField(this, "InletEdit", 25.0);
-  HeatLossEdit = MakeField(this, "HeatLossEdit", 0.0);
-  OxygenEdit = MakeField(this, "OxygenEdit", kAirOxygenFraction);
-  RatioEdit = MakeField(this, "RatioEdit", kDefaultTargetRatio);
+  InletEdit = MakeField(this, "InletEdit");
+  HeatLossEdit = MakeField(this, "HeatLossEdit");
+  OxygenEdit = MakeField(this, "OxygenEdit");
+  RatioEdit = MakeField(this, "RatioEdit");
   AddOxidantCheck = new QCheckBox("Añadir el oxidante que da la relación H2S/SO2", this);
   AddOxidantCheck->setObjectName("AddOxidantCheck");
   AddOxidantCheck->setChecked(true);
@@ -101,10 +103,54 @@ TFurnaceDialog::TFurnaceDialog(ProblemState& problem, const DataBankPlaces& bank
   connect(CalculateButton, &QPushButton::clicked, this, [this] { CalculateClick(); });
   connect(UseTemperatureButton, &QPushButton::clicked, this, [this] { UseTemperatureClick(); });
   connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
+  ShowSettings(FurnaceSettings{});
+  for (QLineEdit* field : {InletEdit, HeatLossEdit, OxygenEdit, RatioEdit})
+    connect(field, &QLineEdit::textChanged, this, [this] { emit SettingsChanged(); });
+}
+
+void TFurnaceDialog::ShowSettings(const FurnaceSettings& settings) {
+  shown_ = settings;
+  shownTexts_.clear();
+  const auto show = [this](QLineEdit* field, double value) {
+    const QString text = Utf8(FormatReal(value));
+    shownTexts_.push_back({field, {text, value}});
+    field->setText(text);
+  };
+  show(InletEdit, settings.InletTemperatureC);
+  show(HeatLossEdit, settings.HeatLossPercent);
+  show(OxygenEdit, settings.OxidantO2Fraction);
+  show(RatioEdit, settings.TargetRatio);
+}
+
+bool TFurnaceDialog::SettingsEdited() const {
+  return std::any_of(shownTexts_.begin(), shownTexts_.end(),
+                     [](const auto& shown) { return shown.first->text() != shown.second.first; });
+}
+
+FurnaceSettings TFurnaceDialog::ReadSettings() const {
+  FurnaceSettings settings;
+  settings.InletTemperatureC = ReadField(*InletEdit, "Temperatura de entrada");
+  settings.HeatLossPercent = ReadField(*HeatLossEdit, "Pérdida de calor");
+  settings.OxidantO2Fraction = ReadField(*OxygenEdit, "Fracción de O2 del oxidante");
+  settings.TargetRatio = ReadField(*RatioEdit, "Relación H2S/SO2 buscada");
+  // The ranges a case file accepts, so that what is saved opens again.
+  if (InletTemperatureProblem(settings.InletTemperatureC) != nullptr)
+    throw BadInput("La temperatura de entrada debe estar entre -73.15 y 2226.85 °C.");
+  if (HeatLossProblem(settings.HeatLossPercent) != nullptr)
+    throw BadInput(
+        "La pérdida de calor debe estar entre 0 y 100 % del calor liberado (sin llegar a 100).");
+  if (OxidantFractionProblem(settings.OxidantO2Fraction) != nullptr)
+    throw BadInput(
+        "La fracción de O2 del oxidante debe estar entre 0.21 (aire) y 1 (oxígeno puro).");
+  if (TargetRatioProblem(settings.TargetRatio) != nullptr)
+    throw BadInput("La relación H2S/SO2 buscada debe ser mayor que 0.");
+  return settings;
 }
 
 // A field's number; an empty or invalid field is bad input named by `what`.
-double TFurnaceDialog::ReadField(QLineEdit& field, const char* what) const {
+double TFurnaceDialog::ReadField(const QLineEdit& field, const char* what) const {
+  for (const auto& [shownField, shown] : shownTexts_)
+    if (shownField == &field && field.text() == shown.first) return shown.second;
   const double value = ParseReal(field.text().toStdString());
   if (value == EmptyValue) throw BadInput(std::string(what) + ": se esperaba un número real.");
   return value;

@@ -2,13 +2,19 @@
 // "Horno adiabático": the furnace's own temperature and air. From the problem's feed, the inlet
 // temperature, the heat loss and the oxidant, it finds the adiabatic temperature and, when asked,
 // the oxidant for an H2S/SO2 ratio; "Usar esta temperatura" puts the temperature found into the
-// main window's temperature field.
+// main window's temperature field. Its settings are the open case's furnace settings: the main
+// window shows them here and saves them with the case once they have been edited.
 
 #include <QDialog>
+#include <QString>
+
+#include <utility>
+#include <vector>
 
 #include "equilibrium/furnace.hpp"
 #include "model/data_bank.hpp"
 #include "model/problem_state.hpp"
+#include "run/case_file.hpp"
 
 class QCheckBox;
 class QLineEdit;
@@ -30,6 +36,15 @@ class TFurnaceDialog final : public QDialog {
   void CalculateClick();
   void UseTemperatureClick();
 
+  // The furnace settings of a case, shown in the fields.
+  void ShowSettings(const FurnaceSettings& settings);
+  // Whether a field differs from what ShowSettings showed.
+  bool SettingsEdited() const;
+  const FurnaceSettings& ShownSettings() const { return shown_; }
+  // The settings the fields hold; a field still showing its case's text stands for the case's
+  // exact number. BadInput naming the field when one holds no number or is out of its range.
+  FurnaceSettings ReadSettings() const;
+
   QLineEdit* InletEdit;        // °C
   QLineEdit* HeatLossEdit;     // percent of the heat released
   QLineEdit* OxygenEdit;       // O2 mole fraction of the oxidant
@@ -43,8 +58,13 @@ class TFurnaceDialog final : public QDialog {
   // The last result; Status 1 when "Usar esta temperatura" has a temperature to give.
   const FurnaceResult& LastResult() const { return result_; }
 
+ signals:
+  // A field changed (by the user or by ShowSettings).
+  void SettingsChanged();
+
  private:
-  double ReadField(QLineEdit& field, const char* what) const;
+  // A field's number: the shown setting's exact value while the field shows its text.
+  double ReadField(const QLineEdit& field, const char* what) const;
   void ShowResult();
 
   ProblemState& problem_;
@@ -52,6 +72,9 @@ class TFurnaceDialog final : public QDialog {
   QLineEdit* pressureField_;
   QLineEdit* temperatureField_;
   FurnaceResult result_;
+  FurnaceSettings shown_;
+  // The texts ShowSettings showed the numbers as, and the numbers.
+  std::vector<std::pair<QLineEdit*, std::pair<QString, double>>> shownTexts_;
 };
 
 }  // namespace tav

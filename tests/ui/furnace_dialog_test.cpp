@@ -1,5 +1,5 @@
 // "Horno adiabático": opened by Ctrl+H from the main window, it shows the core's furnace result
-// and hands the temperature to the main window.
+// and hands the temperature to the main window; its settings are the case's furnace settings.
 
 #include <QCheckBox>
 #include <QDir>
@@ -16,8 +16,10 @@
 #include "gui_test_support.hpp"
 #include "model/field_text.hpp"
 #include "model/text_format.hpp"
+#include "run/case_file.hpp"
 #include "ui/furnace_dialog.hpp"
 #include "ui/look.hpp"
+#include "ui/train_dialog.hpp"
 
 namespace tav::test {
 
@@ -33,6 +35,23 @@ FurnaceResult CoreResult(bool addOxidant, double ratio = 2.0) {
                     : AdiabaticTemperature(solver, DefaultFeed(), conditions);
 }
 
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// Types `text` over a field's text, as the user would (textEdited, not only textChanged).
+void Type(QLineEdit* field, const QString& text) {
+  field->selectAll();
+  QTest::keyClicks(field, text);
+}
+
+bool operator==(const FurnaceSettings& a, const FurnaceSettings& b) {
+  return a.InletTemperatureC == b.InletTemperatureC && a.HeatLossPercent == b.HeatLossPercent &&
+         a.OxidantO2Fraction == b.OxidantO2Fraction && a.TargetRatio == b.TargetRatio;
+}
+
 }  // namespace
 
 class FurnaceDialogTest : public QObject {
@@ -40,7 +59,9 @@ class FurnaceDialogTest : public QObject {
 
  private:
   std::optional<WindowsFixture> fixture_;
+  QTemporaryDir folder_;
   TForm1& Main() { return fixture_->Main(); }
+  QString Path(const char* name) const { return folder_.filePath(name); }
 
   TFurnaceDialog& Open() {
     QTest::keyClick(&Main(), Qt::Key_H, Qt::ControlModifier);
@@ -53,6 +74,7 @@ class FurnaceDialogTest : public QObject {
   void init() {
     fixture_.emplace();
     QVERIFY(fixture_->Ready());
+    QVERIFY(folder_.isValid());
   }
   void cleanup() {
     fixture_.reset();
@@ -64,6 +86,13 @@ class FurnaceDialogTest : public QObject {
     TFurnaceDialog& dialog = Open();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.windowTitle(), QString("Horno adiabático"));
+    // A case without furnace settings: the defaults, and nothing edited.
+    QCOMPARE(dialog.InletEdit->text(), Utf8(FormatReal(25.0)));
+    QCOMPARE(dialog.HeatLossEdit->text(), Utf8(FormatReal(0.0)));
+    QCOMPARE(dialog.OxygenEdit->text(), Utf8(FormatReal(0.21)));
+    QCOMPARE(dialog.RatioEdit->text(), Utf8(FormatReal(2.0)));
+    QVERIFY(!dialog.SettingsEdited());
+    QVERIFY(!Main().CaseModified());
     QVERIFY(dialog.AddOxidantCheck->isChecked());
     QVERIFY(!dialog.UseTemperatureButton->isEnabled());
 
@@ -156,6 +185,125 @@ class FurnaceDialogTest : public QObject {
       QVERIFY(!dialog.UseTemperatureButton->isEnabled());
       c.field->setText(before);
     }
+  }
+
+  // A case's furnace settings come to the fields exactly; edited, they mark the case changed and
+  // are saved with it; untouched, the case keeps its keys as they were written.
+  void settingsAreOpenedFromTheCaseAndSavedWithIt() {
+    const QString design = TForm1::kCaption;
+    TFurnaceDialog& dialog = Open();
+    WriteBytes(Path("horno.json"),
+               R"({"feed": {"H2S": 90, "CO2": 5, "H2O": 5}, "inlet_temperature_C": 150.123456,)"
+               R"( "heat_loss_percent": 5, "oxidant_o2_fraction": 0.3, "target_ratio": 1.9})");
+    QVERIFY(Main().OpenCase(Path("horno.json")));
+    QCOMPARE(dialog.InletEdit->text(), QString("   150.1235"));
+    QCOMPARE(dialog.HeatLossEdit->text(), QString("     5.0000"));
+    QCOMPARE(dialog.OxygenEdit->text(), QString("     0.3000"));
+    QCOMPARE(dialog.RatioEdit->text(), QString("     1.9000"));
+    QVERIFY(!Main().CaseModified());
+    QCOMPARE(Main().windowTitle(), design + " — horno.json");
+
+    // A run takes the case's exact numbers, not the four decimals shown.
+    BoxAnswerer answerer;
+    dialog.CalculateButton->click();
+    QVERIFY2(answerer.Boxes().isEmpty(), qPrintable(answerer.Texts().join('|')));
+    {
+      DataBank bank;
+      LoadDataBank(bank, "banco.ban");
+      NullSink viewer, messages;
+      EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
+      FurnaceConditions conditions;
+      conditions.InletTemperatureK = 150.123456 + 273.15;
+      conditions.HeatLossPercent = 5;
+      const FurnaceResult expected =
+          AirForRatio(solver, Main().Problem().Feed, 1.9, 0.3, conditions);
+      QCOMPARE(dialog.LastResult().Status, expected.Status);
+      QCOMPARE(dialog.LastResult().AdiabaticTemperatureK, expected.AdiabaticTemperatureK);
+    }
+
+    dialog.HeatLossEdit->setText("7.5");
+    QCOMPARE(Main().windowTitle(), design + " — horno.json*");
+    dialog.HeatLossEdit->setText("     5.0000");
+    QCOMPARE(Main().windowTitle(), design + " — horno.json");
+    dialog.HeatLossEdit->setText("7.5");
+    dialog.OxygenEdit->setText("0.35");
+    QVERIFY(Main().SaveCase(Path("editado.json")));
+    QVERIFY(!Main().CaseModified());
+    QVERIFY(!dialog.SettingsEdited());
+    QCOMPARE(dialog.HeatLossEdit->text(), QString("     7.5000"));
+    const Case written = ReadCaseFile(Path("editado.json").toStdString());
+    QVERIFY(FurnaceSettingsOf(written, "editado.json") ==
+            (FurnaceSettings{150.123456, 7.5, 0.35, 1.9}));
+
+    // Untouched: only the keys the file had, with their values as written.
+    WriteBytes(Path("parcial.json"),
+               R"({"feed": {"H2S": 10}, "target_ratio": 1.75, "inlet_temperature_C": 180.5})");
+    QVERIFY(Main().OpenCase(Path("parcial.json")));
+    QVERIFY((FurnaceSettingsOf(ReadCaseFile(Path("parcial.json").toStdString()), "p") ==
+             FurnaceSettings{180.5, 0.0, 0.21, 1.75}));
+    QCOMPARE(dialog.RatioEdit->text(), QString("     1.7500"));
+    Main().Edit1->setText("  1100.0000");
+    QVERIFY(Main().SaveCase(Path("parcial.json")));
+    const Case kept = ReadCaseFile(Path("parcial.json").toStdString());
+    const std::vector<std::pair<std::string, std::string>> keys{{"target_ratio", "1.75"},
+                                                                {"inlet_temperature_C", "180.5"}};
+    QVERIFY(kept.Settings == keys);
+  }
+
+  // An edited field out of the range a case accepts is not saved: an error box names it.
+  void settingsOutOfRangeAreNotSaved() {
+    TFurnaceDialog& dialog = Open();
+    dialog.RatioEdit->setText("0");
+    BoxAnswerer answerer;
+    QVERIFY(!Main().SaveCase(Path("malo.json")));
+    QCOMPARE(answerer.Boxes().size(), 1);
+    QVERIFY2(answerer.Boxes()[0].Text.contains("relación H2S/SO2 buscada debe ser mayor que 0"),
+             qPrintable(answerer.Boxes()[0].Text));
+    QVERIFY(!QFile::exists(Path("malo.json")));
+    QVERIFY(Main().CaseModified());
+  }
+
+  // Damaged furnace settings in a case: one box says so, the window shows the defaults.
+  void damagedSettingsInACaseAreToldOnce() {
+    TFurnaceDialog& dialog = Open();
+    QTest::keyClick(&Main(), Qt::Key_T, Qt::ControlModifier);  // the train window too: one box
+    QVERIFY(Main().TrainDialog() != nullptr);
+    dialog.HeatLossEdit->setText("3");
+    WriteBytes(Path("roto.json"), R"({"feed": {"H2S": 10}, "oxidant_o2_fraction": 0.1})");
+    BoxAnswerer answerer;
+    QVERIFY(Main().OpenCase(Path("roto.json")));
+    QTRY_COMPARE(answerer.Boxes().size(), 1);
+    QVERIFY2(answerer.Boxes()[0].Text.contains("\"oxidant_o2_fraction\" must be from 0.21"),
+             qPrintable(answerer.Boxes()[0].Text));
+    QCOMPARE(dialog.OxygenEdit->text(), Utf8(FormatReal(0.21)));
+    QCOMPARE(dialog.HeatLossEdit->text(), Utf8(FormatReal(0.0)));
+    QVERIFY(!Main().CaseModified());
+  }
+
+  // The furnace and train windows edit the case's one inlet temperature: what is typed in either
+  // shows in the other, so the saved case holds the inlet typed last, with the furnace window's
+  // other settings.
+  void theInletTemperatureIsOneWithTheTrainWindow() {
+    TFurnaceDialog& furnace = Open();
+    Type(furnace.InletEdit, "120");
+    QTest::keyClick(&Main(), Qt::Key_T, Qt::ControlModifier);
+    TTrainDialog* train = Main().TrainDialog();
+    QVERIFY(train != nullptr);
+    QCOMPARE(train->InletEdit->text(), QString("120"));  // a window opened later takes the edit
+
+    furnace.HeatLossEdit->setText("4");
+    Type(train->InletEdit, "140");
+    QCOMPARE(furnace.InletEdit->text(), QString("140"));
+    QVERIFY(Main().SaveCase(Path("ambos.json")));
+    QVERIFY((FurnaceSettingsOf(ReadCaseFile(Path("ambos.json").toStdString()), "a") ==
+             FurnaceSettings{140.0, 4.0, 0.21, 2.0}));
+
+    Type(furnace.InletEdit, "160");
+    QCOMPARE(train->InletEdit->text(), QString("160"));
+    QVERIFY(Main().SaveCase(Path("ambos.json")));
+    QVERIFY((FurnaceSettingsOf(ReadCaseFile(Path("ambos.json").toStdString()), "a") ==
+             FurnaceSettings{160.0, 4.0, 0.21, 2.0}));
+    QVERIFY(!Main().CaseModified());
   }
 };
 
