@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cmath>
 #include <fstream>
-#include <set>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +12,7 @@
 #include "model/errors.hpp"
 #include "model/safe_files.hpp"
 #include "model/trace_log.hpp"
+#include "run/case_json.hpp"
 #include "run/report_writer.hpp"
 
 namespace fs = std::filesystem;
@@ -20,64 +20,7 @@ namespace fs = std::filesystem;
 namespace tav {
 namespace {
 
-// Ordered, so that a settings section such as "train" is written back with its keys as found.
-using Json = nlohmann::ordered_json;
-
-// A name from the file as JSON writes it: quoted, with control characters escaped, so that a
-// message stays on one line whatever the file holds.
-std::string Quote(const std::string& text) {
-  return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-class CaseReader {
- public:
-  explicit CaseReader(std::string_view source) : source_(source) {}
-
-  [[noreturn]] void Fail(const std::string& what) const { throw BadInput(source_ + ": " + what); }
-
-  Json Parse(std::string_view text) const {
-    // Repeated keys would silently keep the last value; they are refused instead.
-    std::vector<std::set<std::string>> keysInObjects;
-    auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
-      if (event == Json::parse_event_t::object_start) keysInObjects.emplace_back();
-      if (event == Json::parse_event_t::object_end && !keysInObjects.empty())
-        keysInObjects.pop_back();
-      if (event == Json::parse_event_t::key && !keysInObjects.empty() &&
-          !keysInObjects.back().insert(parsed.get<std::string>()).second)
-        Fail("key " + Quote(parsed.get<std::string>()) + " appears twice");
-      return true;
-    };
-    try {
-      return Json::parse(text.begin(), text.end(), watch);
-    } catch (const Json::exception& error) {
-      std::string what = error.what();
-      // "[json.exception.parse_error.101] parse error at line 1, ..." -> "parse error at line 1,
-      // ..."
-      if (const auto end = what.find("] "); what.starts_with("[json.") && end != std::string::npos)
-        what.erase(0, end + 2);
-      Fail("not a valid JSON document: " + what);
-    }
-  }
-
-  double Number(const Json& value, const std::string& key) const {
-    if (!value.is_number()) Fail(Quote(key) + " must be a number, not " + Describe(value));
-    const double number = value.get<double>();
-    if (!std::isfinite(number)) Fail(Quote(key) + " must be a finite number");
-    return number;
-  }
-
-  static std::string Describe(const Json& value) {
-    if (value.is_string()) return "the string " + Quote(value.get<std::string>());
-    if (value.is_boolean()) return "the value " + value.dump();
-    if (value.is_null()) return "null";
-    if (value.is_array()) return "an array";
-    if (value.is_object()) return "an object";
-    return value.dump();
-  }
-
- private:
-  std::string source_;
-};
+using Json = CaseJson;
 
 int SpeciesIndexOf(std::string_view name) {
   for (int s = 1; s <= kSpeciesCount; ++s)
@@ -140,7 +83,7 @@ Case ParseCase(std::string_view text, std::string_view source, DefaultedValues* 
   const CaseReader reader(source);
   const Json document = reader.Parse(text);
   if (!document.is_object())
-    reader.Fail("the problem must be a JSON object, not " + CaseReader::Describe(document));
+    reader.Fail("the problem must be a JSON object, not " + DescribeValue(document));
 
   Case problem = DefaultCase();
   for (const auto& [key, value] : document.items()) {
@@ -153,29 +96,29 @@ Case ParseCase(std::string_view text, std::string_view source, DefaultedValues* 
     } else if (key == "feed" || key == "restrictions") {
       const bool restrictions = key == "restrictions";
       if (!value.is_object())
-        reader.Fail(Quote(key) + " must be an object of species amounts, not " +
-                    CaseReader::Describe(value));
+        reader.Fail(QuoteName(key) + " must be an object of species amounts, not " +
+                    DescribeValue(value));
       if (!restrictions) problem.Feed = Composition{};
       for (const auto& [name, amount] : value.items()) {
         const std::string where = key + "." + name;
         const int index = restrictions ? RestrictionSlotOf(name) : SpeciesIndexOf(name);
         if (index == 0)
-          reader.Fail(Quote(where) + ": unknown species " + Quote(name) + " (expected one of " +
-                      NameList(restrictions) + ")");
+          reader.Fail(QuoteName(where) + ": unknown species " + QuoteName(name) +
+                      " (expected one of " + NameList(restrictions) + ")");
         const double moles = reader.Number(amount, where);
         if (restrictions) {
           problem.Restrictions[index] = moles;
         } else {
           // A restriction may be negative (it is then simply held there); a feed amount cannot.
           if (moles < 0.0)
-            reader.Fail(Quote(where) + " must not be negative, not " + amount.dump());
+            reader.Fail(QuoteName(where) + " must not be negative, not " + amount.dump());
           problem.Feed[index] = moles;
         }
       }
     } else if (IsSettingSection(key)) {
       problem.Settings.emplace_back(key, value.dump());
     } else {
-      reader.Fail("unknown key " + Quote(key) + " (expected " + KeyList() + ")");
+      reader.Fail("unknown key " + QuoteName(key) + " (expected " + KeyList() + ")");
     }
   }
   // A case without its feed would run the default furnace's feed under another name.
@@ -201,7 +144,7 @@ Case ReadCaseFile(const fs::path& path, DefaultedValues* defaulted) {
 std::string FormatCase(const Case& problem, std::string_view source) {
   const CaseReader checker(source);
   auto finite = [&](double value, const std::string& key) {
-    if (!std::isfinite(value)) checker.Fail(Quote(key) + " must be a finite number");
+    if (!std::isfinite(value)) checker.Fail(QuoteName(key) + " must be a finite number");
     return value;
   };
   Json document = Json::object();
@@ -214,7 +157,7 @@ std::string FormatCase(const Case& problem, std::string_view source) {
     const std::string name(SpeciesNames[s]);
     const double moles = finite(problem.Feed[s], "feed." + name);
     if (moles < 0.0)
-      checker.Fail(Quote("feed." + name) + " must not be negative, not " + Json(moles).dump());
+      checker.Fail(QuoteName("feed." + name) + " must not be negative, not " + Json(moles).dump());
     feed[name] = moles;
   }
   document["feed"] = std::move(feed);
@@ -225,13 +168,9 @@ std::string FormatCase(const Case& problem, std::string_view source) {
   }
   document["restrictions"] = std::move(restrictions);
   for (const auto& [key, text] : problem.Settings) {
-    if (!IsSettingSection(key)) checker.Fail("unknown key " + Quote(key));
-    if (document.contains(key)) checker.Fail("key " + Quote(key) + " appears twice");
-    try {
-      document[key] = Json::parse(text);
-    } catch (const Json::exception&) {
-      checker.Fail(Quote(key) + " is not a valid JSON value");
-    }
+    if (!IsSettingSection(key)) checker.Fail("unknown key " + QuoteName(key));
+    if (document.contains(key)) checker.Fail("key " + QuoteName(key) + " appears twice");
+    document[key] = checker.Section(text, key);
   }
   return document.dump(2) + '\n';
 }
@@ -277,15 +216,10 @@ FurnaceSettings FurnaceSettingsOf(const Case& problem, std::string_view source) 
   for (const auto& [key, text] : problem.Settings) {
     for (const FurnaceKey& entry : kFurnaceKeys) {
       if (key != entry.Key) continue;
-      Json value;
-      try {
-        value = Json::parse(text);
-      } catch (const Json::exception&) {
-        reader.Fail(Quote(key) + " is not a valid JSON value");
-      }
+      const Json value = reader.Section(text, key);
       const double number = reader.Number(value, key);
       if (const char* why = entry.Problem(number))
-        reader.Fail(Quote(key) + why + ", not " + value.dump());
+        reader.Fail(QuoteName(key) + why + ", not " + value.dump());
       settings.*entry.Value = number;
     }
   }

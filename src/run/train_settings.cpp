@@ -7,68 +7,44 @@
 #include <nlohmann/json.hpp>
 
 #include "model/errors.hpp"
+#include "run/case_json.hpp"
 
 namespace tav {
 namespace {
 
-using Json = nlohmann::ordered_json;  // keys written in the documented order
+using Json = CaseJson;  // keys written in the documented order
 
 constexpr std::string_view kTrainKey = "train";
 constexpr const char* kKnownKeys =
     "converters, boiler_C, condensers_C, reheat_C, hydrolysis, air_for_ratio, oxidant_mol, "
     "furnace_temperature_C";
 
-std::string Quote(const std::string& text) {
-  return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-std::string Describe(const Json& value) {
-  if (value.is_string()) return "the string " + Quote(value.get<std::string>());
-  if (value.is_boolean()) return "the value " + value.dump();
-  if (value.is_null()) return "null";
-  if (value.is_array()) return "an array";
-  if (value.is_object()) return "an object";
-  return value.dump();
-}
-
 // A number as the case writer writes it: the shortest text that reads back to the same double.
 std::string Shortest(double value) {
   return Json(value).dump();
 }
 
-class TrainReader {
+class TrainReader : public CaseReader {
  public:
-  explicit TrainReader(std::string_view source) : source_(source) {}
-
-  [[noreturn]] void Fail(const std::string& what) const { throw BadInput(source_ + ": " + what); }
-
-  double Number(const Json& value, const std::string& key) const {
-    if (!value.is_number()) Fail(Quote(key) + " must be a number, not " + Describe(value));
-    const double number = value.get<double>();
-    if (!std::isfinite(number)) Fail(Quote(key) + " must be a finite number");
-    return number;
-  }
+  using CaseReader::CaseReader;
 
   // A list of temperatures in train order, at most `most` of them; the ones it leaves out keep
   // their values in `into`.
   template <int N>
   void Temperatures(const Json& value, const std::string& key, Array1<double, N>& into) const {
     if (!value.is_array())
-      Fail(Quote(key) + " must be an array of temperatures in C, not " + Describe(value));
+      Fail(QuoteName(key) + " must be an array of temperatures in C, not " + DescribeValue(value));
     if (value.empty() || value.size() > static_cast<std::size_t>(N))
-      Fail(Quote(key) + " must hold 1 to " + std::to_string(N) + " temperatures, not " +
+      Fail(QuoteName(key) + " must hold 1 to " + std::to_string(N) + " temperatures, not " +
            std::to_string(value.size()));
     int i = 0;
     for (const Json& item : value) into[++i] = Number(item, key);
   }
-
- private:
-  std::string source_;
 };
 
 void CheckTemperature(const TrainReader& reader, const std::string& key, double celsius) {
   if (const char* why = InletTemperatureProblem(celsius))
-    reader.Fail(Quote(key) + why + ", not " + Shortest(celsius));
+    reader.Fail(QuoteName(key) + why + ", not " + Shortest(celsius));
 }
 
 void Check(const TrainReader& reader, const TrainSettings& s) {
@@ -112,20 +88,15 @@ TrainSettings TrainSettingsOf(const Case& problem, std::string_view source) {
   TrainSettings settings;
   for (const auto& [key, text] : problem.Settings) {
     if (key != kTrainKey) continue;
-    Json value;
-    try {
-      value = Json::parse(text);
-    } catch (const Json::exception&) {
-      reader.Fail("\"train\" is not a valid JSON value");
-    }
+    const Json value = reader.Section(text, std::string(kTrainKey));
     if (!value.is_object())
-      reader.Fail("\"train\" must be an object of settings, not " + Describe(value));
+      reader.Fail("\"train\" must be an object of settings, not " + DescribeValue(value));
     for (const auto& [name, item] : value.items()) {
       const std::string where = "train." + name;
       if (name == "converters") {
         const double count = reader.Number(item, where);
         if (!(count == 1.0 || count == 2.0 || count == 3.0))
-          reader.Fail(Quote(where) + " must be 1, 2 or 3, not " + item.dump());
+          reader.Fail(QuoteName(where) + " must be 1, 2 or 3, not " + item.dump());
         settings.Converters = static_cast<int>(count);
       } else if (name == "boiler_C") {
         settings.BoilerC = reader.Number(item, where);
@@ -142,7 +113,7 @@ TrainSettings TrainSettingsOf(const Case& problem, std::string_view source) {
       } else if (name == "furnace_temperature_C") {
         settings.FurnaceC = reader.Number(item, where);
       } else {
-        reader.Fail("unknown key " + Quote(where) + " (expected " + kKnownKeys + ")");
+        reader.Fail("unknown key " + QuoteName(where) + " (expected " + kKnownKeys + ")");
       }
     }
   }
