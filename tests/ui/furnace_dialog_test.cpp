@@ -35,12 +35,6 @@ FurnaceResult CoreResult(bool addOxidant, double ratio = 2.0) {
                     : AdiabaticTemperature(solver, DefaultFeed(), conditions);
 }
 
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
 // Types `text` over a field's text, as the user would (textEdited, not only textChanged).
 void Type(QLineEdit* field, const QString& text) {
   field->selectAll();

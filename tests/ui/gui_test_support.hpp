@@ -4,6 +4,7 @@
 // the keyboard focus.
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QObject>
@@ -164,6 +165,19 @@ inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
 // window as active as soon as its parent is, so it cannot tell.)
 inline bool WaitActive(QWidget& window) {
   return QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; });
+}
+
+// The bytes of a file; empty when it cannot be read.
+inline QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+inline void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
 }
 
 // Makes `window` the active window, as a click into it would.

@@ -35,18 +35,6 @@ TrainResult CoreResult(const TrainConditions& conditions) {
   return ClausTrain(solver, DefaultFeed(), conditions);
 }
 
-QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
 }  // namespace
 
 class TrainDialogTest : public QObject {
