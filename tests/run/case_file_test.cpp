@@ -2,6 +2,7 @@
 // written reads back to the same doubles.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <bit>
 #include <clocale>
@@ -252,7 +253,10 @@ TEST(CaseFileTest, WriterRefusesWhatTheReaderWouldRefuse) {
 class CaseFileOnDiskTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) / "tavirelo-case-files";
+    // One folder per test and process: ctest runs the tests of this suite side by side.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("tavirelo-case-files-" + std::to_string(::getpid()) + "-" + info->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

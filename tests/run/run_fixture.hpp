@@ -3,6 +3,7 @@
 // hands it.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,7 +64,8 @@ class RunTest : public ::testing::Test {
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     workDir_ = std::filesystem::path(::testing::TempDir()) /
-               (std::string("tavirelo-run-") + info->test_suite_name() + "-" + info->name());
+               (std::string("tavirelo-run-") + std::to_string(::getpid()) + "-" +
+                info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(workDir_);
     std::filesystem::create_directories(workDir_);
     problem_.SetDefaults();
