@@ -30,7 +30,7 @@ void BM_TwoConverterTrain(benchmark::State& state) {
   int32_t solves = 0;
   for (auto _ : state) {
     const TrainResult r = ClausTrain(solver, RichAcidGas(), settings);
-    if (r.Status != 1) state.SkipWithError("no train");
+    if (r.Status != SolveStatus::Solved) state.SkipWithError("no train");
     solves = r.SolveCount;
     benchmark::DoNotOptimize(r.Recovery);
   }
@@ -49,7 +49,7 @@ void BM_TwoConverterTrainGivenAir(benchmark::State& state) {
   int32_t solves = 0;
   for (auto _ : state) {
     const TrainResult r = ClausTrain(solver, RichAcidGas(), settings);
-    if (r.Status != 1) state.SkipWithError("no train");
+    if (r.Status != SolveStatus::Solved) state.SkipWithError("no train");
     solves = r.SolveCount;
     benchmark::DoNotOptimize(r.Recovery);
   }

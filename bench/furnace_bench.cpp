@@ -25,7 +25,7 @@ void BM_AdiabaticTemperature(benchmark::State& state) {
   int32_t solves = 0;
   for (auto _ : state) {
     const FurnaceResult r = AdiabaticTemperature(solver, feed, conditions);
-    if (r.Status != 1) state.SkipWithError("no adiabatic temperature");
+    if (r.Status != SolveStatus::Solved) state.SkipWithError("no adiabatic temperature");
     solves = r.SolveCount;
     benchmark::DoNotOptimize(r.AdiabaticTemperatureK);
   }
@@ -42,7 +42,7 @@ void BM_AirForRatio(benchmark::State& state) {
   for (auto _ : state) {
     const FurnaceResult r =
         AirForRatio(solver, feed, kDefaultTargetRatio, kAirOxygenFraction, conditions);
-    if (r.Status != 1) state.SkipWithError("no air demand");
+    if (r.Status != SolveStatus::Solved) state.SkipWithError("no air demand");
     solves = r.SolveCount;
     benchmark::DoNotOptimize(r.OxidantO2Mol);
   }

@@ -116,7 +116,7 @@ TrainResult ClausTrain(EquilibriumSolver& solver, const Composition& feed,
         furnace.Feed, conditions.Furnace.Restrictions, conditions.FurnaceTemperatureK, pressure);
     const bool solved = solve.Status == SolveStatus::Solved;
     furnace.SolveCount = 1;
-    furnace.Status = solved ? 1 : -1;
+    furnace.Status = solved ? SolveStatus::Solved : SolveStatus::Failed;
     if (solved) furnace.Gas = *solve.Amounts;
     furnace.AdiabaticTemperatureK = conditions.FurnaceTemperatureK;
     if (!solved)
@@ -125,7 +125,7 @@ TrainResult ClausTrain(EquilibriumSolver& solver, const Composition& feed,
   }
   result.SolveCount += furnace.SolveCount;
   result.Feed = furnace.Feed;
-  if (furnace.Status != 1) {
+  if (furnace.Status != SolveStatus::Solved) {
     result.Message = furnace.Message.empty() ? "El horno no tiene solución." : furnace.Message;
     return result;
   }
@@ -164,7 +164,7 @@ TrainResult ClausTrain(EquilibriumSolver& solver, const Composition& feed,
   }
   // Each unit in turn; false ends the train at a unit without an answer.
   const auto run = [&](TrainUnit unit, int number, const UnitOutlet& outlet) {
-    if (outlet.Status != 1) {
+    if (outlet.Status != SolveStatus::Solved) {
       result.SolveCount += outlet.SolveCount;
       result.Message = UnitName(unit, number) + ": " + outlet.Message;
       return false;
@@ -203,7 +203,7 @@ TrainResult ClausTrain(EquilibriumSolver& solver, const Composition& feed,
       return result;
   }
 
-  result.Status = 1;
+  result.Status = SolveStatus::Solved;
   result.TailGas = gas.Amounts;
   result.TailGasTemperatureK = gas.TemperatureK;
   result.H2SSO2Ratio = RatioOf(gas.Amounts);

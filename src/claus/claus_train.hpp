@@ -32,9 +32,9 @@ struct ProcessGas {
   double PressureAtm = 1.0;
 };
 
-// What leaves a unit. Status 1 done; -1 not (Message says why, Outlet is meaningless).
+// What leaves a unit. Failed: Message says why, Outlet is meaningless.
 struct UnitOutlet {
-  int32_t Status = 1;
+  SolveStatus Status = SolveStatus::Solved;
   std::string Message;
   ProcessGas Outlet{};
   double SulfurRemovedMol = 0.0;  // S atoms left as liquid (condensers only)
@@ -105,7 +105,7 @@ struct TrainStage {
 };
 
 struct TrainResult {
-  int32_t Status = -1;  // 1 computed to the end; -1 not, Message says why
+  SolveStatus Status = SolveStatus::Failed;  // Solved: computed to the end; else Message says why
   std::string Message;
   FurnaceResult Furnace{};  // the furnace calculation as made
   Composition Feed{};       // feed with the oxidant

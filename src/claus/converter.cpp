@@ -52,7 +52,7 @@ UnitOutlet CatalyticConverter(EquilibriumSolver& solver, const ProcessGas& inlet
   gas[sp::CO2] += cos + cs2;
   gas[sp::H2S] += cos + 2.0 * cs2;
   if (gas[sp::H2O] < 0.0) {
-    out.Status = -1;
+    out.Status = SolveStatus::Failed;
     out.Message = "No hay H2O bastante para la hidrólisis de COS y CS2 pedida.";
     return out;
   }
@@ -74,7 +74,7 @@ UnitOutlet CatalyticConverter(EquilibriumSolver& solver, const ProcessGas& inlet
     ++out.SolveCount;
     if (solve.Status != SolveStatus::Solved) {
       failed = true;
-      out.Status = -1;
+      out.Status = SolveStatus::Failed;
       out.Message = "No se resolvió el equilibrio del convertidor a " + Kelvin(temperatureK) + ".";
       return point;
     }
@@ -106,7 +106,7 @@ UnitOutlet CatalyticConverter(EquilibriumSolver& solver, const ProcessGas& inlet
       step *= 2.0;
     }
     if (!bracketed) {
-      out.Status = -1;
+      out.Status = SolveStatus::Failed;
       out.Message = "El balance de entalpía del convertidor no se cierra entre 200 y 2500 K.";
       return out;
     }

@@ -43,7 +43,7 @@ UnitOutlet WasteHeatBoiler(EquilibriumSolver& solver, const ProcessGas& inlet, d
   out.Outlet.TemperatureK = outletK;
   out.Outlet.PressureAtm = inlet.PressureAtm;
   if (solve.Status != SolveStatus::Solved) {
-    out.Status = -1;
+    out.Status = SolveStatus::Failed;
     out.Message = "No se resolvió el equilibrio de la caldera a " + Kelvin(outletK) + ".";
   }
   return out;

@@ -9,6 +9,7 @@
 
 #include "equilibrium/equilibrium_state.hpp"
 #include "equilibrium/furnace.hpp"
+#include "equilibrium/solve_status.hpp"
 #include "model/catalogue.hpp"
 #include "model/data_bank.hpp"
 #include "model/one_based.hpp"
@@ -20,13 +21,6 @@ namespace tav {
 
 using SpeciesAmounts = Array1<double, 14>;  // amounts of the equilibrium species 1..14
 using SulfurVector = Array1<double, 3>;     // S2, S6, S8
-
-// The numbers are those the report, the JSON and the CSV files show.
-enum class SolveStatus : int32_t { Solved = 1, Failed = -1 };
-
-inline constexpr int32_t StatusCode(SolveStatus status) {
-  return static_cast<int32_t>(status);
-}
 
 // What one restricted equilibrium solve gives back.
 struct SolveResult {

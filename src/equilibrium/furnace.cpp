@@ -316,7 +316,7 @@ Outcome Burn(EquilibriumSolver& solver, const Composition& feed, double oxygenMo
   withOxidant[sp::N2] += result.OxidantN2Mol;
   result.OxidantPerMolFeed = (result.OxidantO2Mol + result.OxidantN2Mol) / Total(feed);
   const Outcome outcome = AdiabaticSearch(solver, withOxidant, conditions).Run(result, hintK);
-  result.Status = outcome == Outcome::Found ? 1 : -1;
+  result.Status = outcome == Outcome::Found ? SolveStatus::Solved : SolveStatus::Failed;
   if (outcome == Outcome::Found) {
     result.Message.clear();
     result.Conversion = SulfurCarriers(result.Gas) > 0.0 ? Conversion(result.Gas) : 0.0;
@@ -411,7 +411,7 @@ FurnaceResult AirForRatio(EquilibriumSolver& solver, const Composition& feed, do
   };
   const auto finish = [&](FurnaceResult result, std::string message) {
     if (!message.empty()) {
-      result.Status = -1;
+      result.Status = SolveStatus::Failed;
       result.Message = std::move(message);
     }
     result.SolveCount = solves;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "equilibrium/solve_status.hpp"
 #include "model/catalogue.hpp"
 
 namespace tav {
@@ -31,8 +32,8 @@ struct FurnaceConditions {
 };
 
 struct FurnaceResult {
-  int32_t Status = -1;  // 1 found; -1 not, Message says why
-  std::string Message;  // Spanish, for the user; empty on success
+  SolveStatus Status = SolveStatus::Failed;  // Solved: found; Failed: Message says why
+  std::string Message;                       // Spanish, for the user; empty on success
   double AdiabaticTemperatureK = 0.0;
   Composition Feed{};           // what enters: the feed with the oxidant added
   Composition Gas{};            // the restricted equilibrium gas at the adiabatic temperature
@@ -51,7 +52,7 @@ struct FurnaceResult {
 // air (0.21), (1 - x) / x above it. Out of 0.21-1 is BadInput.
 double OxidantNitrogenPerOxygen(double oxygenFraction);
 
-// Adiabatic temperature of `feed` as it is (its own O2 and N2). A result with Status -1 tells
+// Adiabatic temperature of `feed` as it is (its own O2 and N2). A result with Status Failed tells
 // why no temperature in 298.15-2500 K balances the enthalpy: the gas does not reach 298.15 K,
 // it exceeds 2500 K, or a solve failed (its error entries are in the solver's message log).
 // Input out of range (inlet temperature, heat loss, feed) and a data bank without enthalpy data
@@ -66,7 +67,7 @@ FurnaceResult FurnaceWithOxidant(EquilibriumSolver& solver, const Composition& f
                                  const FurnaceConditions& conditions);
 
 // The oxidant whose addition makes the H2S/SO2 ratio of the gas at its adiabatic temperature
-// equal `targetRatio`. Status -1 with a message when no amount does (the feed's own ratio is
+// equal `targetRatio`. Status Failed with a message when no amount does (the feed's own ratio is
 // already below the target, the gas leaves 298.15-2500 K first, a solve failed).
 FurnaceResult AirForRatio(EquilibriumSolver& solver, const Composition& feed, double targetRatio,
                           double oxygenFraction, const FurnaceConditions& conditions);

@@ -186,7 +186,7 @@ void TFurnaceDialog::CalculateClick() {
 }
 
 void TFurnaceDialog::UseTemperatureClick() {
-  if (result_.Status != 1) return;
+  if (result_.Status != SolveStatus::Solved) return;
   temperatureField_->setText(Utf8(FormatReal(result_.AdiabaticTemperatureK - kCelsiusOffset)));
 }
 
@@ -194,7 +194,7 @@ void TFurnaceDialog::ShowResult() {
   const FurnaceResult& r = result_;
   std::string text;
   const auto line = [&](const std::string& s) { text += s + "\n"; };
-  if (r.Status != 1) {
+  if (r.Status != SolveStatus::Solved) {
     line("No se encontró la temperatura adiabática.");
     line(r.Message);
     ResultsPane->setPlainText(Utf8(text));

@@ -324,7 +324,7 @@ void TTrainDialog::ShowResult() {
   temperatureChart->legend()->hide();
   TemperatureChart->setChart(temperatureChart);
 
-  if (r.Status == 1) {
+  if (r.Status == SolveStatus::Solved) {
     RecoveryLabel->setText("Recuperación: " + Fixed(100.0 * r.Recovery, 2) + " %");
     ExportButton->setEnabled(true);
   } else {

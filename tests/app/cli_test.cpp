@@ -930,8 +930,8 @@ TEST_F(CliTest, SweepRefusesBadRangesWithStatus2) {
 
 // The JSON of `furnace` holds the core's result to the last bit.
 void ExpectFurnaceJson(const Json& d, const FurnaceResult& r, bool oxidant) {
-  EXPECT_EQ(d["status"], r.Status);
-  ASSERT_EQ(r.Status, 1) << r.Message;
+  EXPECT_EQ(d["status"], StatusCode(r.Status));
+  ASSERT_EQ(r.Status, SolveStatus::Solved) << r.Message;
   EXPECT_EQ(d["adiabatic_temperature_K"].get<double>(), r.AdiabaticTemperatureK);
   ASSERT_EQ(d["amounts"].size(), 14u);
   for (int s = 1; s <= 14; ++s)
@@ -1059,8 +1059,8 @@ TEST_F(CliTest, ADataBankWithoutEnthalpiesRunsTheReportButNotTheFurnace) {
 
 // The JSON of `train` holds the core's result to the last bit.
 void ExpectTrainJson(const Json& d, const TrainResult& r) {
-  EXPECT_EQ(d["status"], r.Status);
-  ASSERT_EQ(r.Status, 1) << r.Message;
+  EXPECT_EQ(d["status"], StatusCode(r.Status));
+  ASSERT_EQ(r.Status, SolveStatus::Solved) << r.Message;
   EXPECT_EQ(d["recovery"].get<double>(), r.Recovery);
   EXPECT_EQ(d["h2s_so2_ratio"].get<double>(), r.H2SSO2Ratio);
   EXPECT_EQ(d["sulfur_lost_mol"].get<double>(), r.SulfurLostMol);

@@ -84,7 +84,7 @@ TEST(ClausTrain, BalancesClosePerUnitForEveryFeedAndConverterCount) {
     for (int converters = 1; converters <= kMaxConverters; ++converters) {
       SCOPED_TRACE(std::string(f.name) + ", converters " + std::to_string(converters));
       const TrainResult r = ClausTrain(rig.solver, f.feed, ForRatio(converters));
-      ASSERT_EQ(r.Status, 1) << r.Message;
+      ASSERT_EQ(r.Status, SolveStatus::Solved) << r.Message;
       ASSERT_EQ(r.Stages.size(), 3u + 3u * static_cast<unsigned>(converters));
       ExpectBalancedThroughEveryUnit(r);
 
@@ -158,7 +158,7 @@ TEST(ClausTrain, BalancesClosePerUnitForEveryFeedAndConverterCount) {
 TEST(ClausTrain, CondenserVapourIsAtEquilibriumAmongItsMolecules) {
   Rig rig;
   const TrainResult r = ClausTrain(rig.solver, RichAcidGas(), ForRatio(2));
-  ASSERT_EQ(r.Status, 1) << r.Message;
+  ASSERT_EQ(r.Status, SolveStatus::Solved) << r.Message;
   for (const TrainStage& stage : r.Stages) {
     if (stage.Unit != TrainUnit::Condenser) continue;
     double total = 0.0;
@@ -182,7 +182,7 @@ TEST(ClausTrain, RecoveryRisesWithTheNumberOfConverters) {
     double last = 0.0;
     for (int converters = 1; converters <= kMaxConverters; ++converters) {
       const TrainResult r = ClausTrain(rig.solver, feed, ForRatio(converters));
-      ASSERT_EQ(r.Status, 1) << r.Message;
+      ASSERT_EQ(r.Status, SolveStatus::Solved) << r.Message;
       EXPECT_GT(r.Recovery, last) << converters;
       EXPECT_LT(r.Recovery, 1.0);
       last = r.Recovery;
@@ -196,14 +196,14 @@ TEST(ClausTrain, RecoveryPeaksNearTwoToOneWhenTheAirIsVaried) {
   Rig rig;
   const FurnaceResult twoToOne =
       AirForRatio(rig.solver, RichAcidGas(), 2.0, kAirOxygenFraction, FurnaceConditions{});
-  ASSERT_EQ(twoToOne.Status, 1) << twoToOne.Message;
+  ASSERT_EQ(twoToOne.Status, SolveStatus::Solved) << twoToOne.Message;
   std::vector<double> recovery, ratio;
   for (double factor = 0.94; factor <= 1.0601; factor += 0.01) {
     TrainConditions settings;
     settings.Air = FurnaceAir::GivenOxidant;
     settings.OxidantO2Mol = factor * twoToOne.OxidantO2Mol;
     const TrainResult r = ClausTrain(rig.solver, RichAcidGas(), settings);
-    ASSERT_EQ(r.Status, 1) << r.Message;
+    ASSERT_EQ(r.Status, SolveStatus::Solved) << r.Message;
     recovery.push_back(r.Recovery);
     ratio.push_back(r.H2SSO2Ratio);
   }
@@ -222,7 +222,7 @@ TEST(ClausTrain, UnsaturatedGasCondensesNothing) {
   gas.Amounts = Feed({{sp::N2, 100.0}, {sp::H2O, 20.0}, {sp::S8, 1e-6}});
   gas.TemperatureK = 500.0;
   const UnitOutlet out = SulfurCondenser(rig.solver, gas, 440.0);
-  ASSERT_EQ(out.Status, 1);
+  ASSERT_EQ(out.Status, SolveStatus::Solved);
   EXPECT_EQ(out.SulfurRemovedMol, 0.0);
   const double atoms = 2 * out.Outlet.Amounts[sp::S2] + 6 * out.Outlet.Amounts[sp::S6] +
                        8 * out.Outlet.Amounts[sp::S8];
@@ -245,8 +245,8 @@ TEST(ClausTrain, HydrolysisInTheFirstConverterTurnsCosToH2S) {
   const TrainResult plain = ClausTrain(rig.solver, RichAcidGas(), settings);
   settings.HydrolysisFraction = 0.9;
   const TrainResult hydrolysed = ClausTrain(rig.solver, RichAcidGas(), settings);
-  ASSERT_EQ(plain.Status, 1);
-  ASSERT_EQ(hydrolysed.Status, 1) << hydrolysed.Message;
+  ASSERT_EQ(plain.Status, SolveStatus::Solved);
+  ASSERT_EQ(hydrolysed.Status, SolveStatus::Solved) << hydrolysed.Message;
   ExpectBalancedThroughEveryUnit(hydrolysed);
   const auto cosAfterConverter1 = [](const TrainResult& r) {
     for (const TrainStage& s : r.Stages)
@@ -289,14 +289,14 @@ TEST(ClausTrain, FixedFurnaceTemperatureAndAFeedWithoutSulfur) {
   settings.Air = FurnaceAir::GivenOxidant;
   settings.OxidantO2Mol = 45.0;
   const TrainResult r = ClausTrain(rig.solver, RichAcidGas(), settings);
-  ASSERT_EQ(r.Status, 1) << r.Message;
+  ASSERT_EQ(r.Status, SolveStatus::Solved) << r.Message;
   EXPECT_EQ(r.Stages.front().TemperatureOutK, 1400.0);
   EXPECT_EQ(r.Feed[sp::N2], 45.0 * kAirNitrogenPerOxygen);
   ExpectBalancedThroughEveryUnit(r);
 
   const TrainResult none =
       ClausTrain(rig.solver, Feed({{kMethane, 1.0}, {sp::O2, 3.0}, {sp::N2, 10.0}}), settings);
-  EXPECT_EQ(none.Status, -1);
+  EXPECT_EQ(none.Status, SolveStatus::Failed);
   EXPECT_FALSE(none.Message.empty());
 }
 
@@ -327,7 +327,7 @@ TEST(ClausTrain, ADataBankWithoutEnthalpiesRunsNoTrain) {
 TEST(ClausTrain, CsvHoldsEveryStageExactly) {
   Rig rig;
   const TrainResult r = ClausTrain(rig.solver, RichAcidGas(), ForRatio(2));
-  ASSERT_EQ(r.Status, 1);
+  ASSERT_EQ(r.Status, SolveStatus::Solved);
   const std::string csv = TrainCsv(r);
   std::vector<std::vector<std::string>> rows;
   std::size_t start = 0;

@@ -35,7 +35,7 @@ Composition RichH2S() {
 // Re-solves the result's feed at its temperature with a solver of its own and checks that the
 // enthalpy balance closes and the elements are kept.
 void ExpectBalanceCloses(const FurnaceResult& r, const FurnaceConditions& c) {
-  ASSERT_EQ(r.Status, 1) << r.Message;
+  ASSERT_EQ(r.Status, SolveStatus::Solved) << r.Message;
   SolverRig rig;
   const auto gas = rig.Solve(r.Feed, r.AdiabaticTemperatureK, c.PressureAtm, c.Restrictions);
   ASSERT_EQ(gas.status, 1);
@@ -117,7 +117,7 @@ TEST(AdiabaticTemperature, LeanCombustionMatchesTheHandCalculation) {
     conditions.InletTemperatureK = c.inletK;
     conditions.HeatLossPercent = c.lossPercent;
     const FurnaceResult r = AdiabaticTemperature(rig.solver, feed, conditions);
-    ASSERT_EQ(r.Status, 1) << r.Message;
+    ASSERT_EQ(r.Status, SolveStatus::Solved) << r.Message;
     // The fits follow the records to a few hundredths of a kJ/mol; over 37 moles of gas that is
     // a few tenths of a kelvin.
     EXPECT_NEAR(r.AdiabaticTemperatureK, low, 1.0);
@@ -169,7 +169,7 @@ TEST(AirForRatio, RatioOfTheGasAtItsAdiabaticTemperatureMeetsTheTarget) {
     SolverRig again;
     const FurnaceResult back =
         FurnaceWithOxidant(again.solver, c.feed, r.OxidantO2Mol, c.oxygenFraction, conditions);
-    ASSERT_EQ(back.Status, 1) << back.Message;
+    ASSERT_EQ(back.Status, SolveStatus::Solved) << back.Message;
     EXPECT_NEAR(back.H2SSO2Ratio, c.target, 1e-6 * c.target);
     EXPECT_NEAR(back.AdiabaticTemperatureK, r.AdiabaticTemperatureK, 1e-6);
   }
@@ -183,7 +183,7 @@ TEST(FurnaceWithOxidant, MoreOxidantHeatsTheGasAndLowersTheRatio) {
   for (double oxygen : {38.0, 42.0, 46.0, 50.0}) {
     SCOPED_TRACE(oxygen);
     const FurnaceResult r = FurnaceWithOxidant(rig.solver, RichH2S(), oxygen, 0.21, conditions);
-    ASSERT_EQ(r.Status, 1) << r.Message;
+    ASSERT_EQ(r.Status, SolveStatus::Solved) << r.Message;
     EXPECT_GT(r.AdiabaticTemperatureK, lastK);
     EXPECT_LT(r.H2SSO2Ratio, lastRatio);
     lastK = r.AdiabaticTemperatureK;
@@ -196,7 +196,7 @@ TEST(FurnaceSearches, NoTemperatureInTheRangeIsAFailureThatSaysWhy) {
   FurnaceConditions conditions;
   // H2S burnt to SO2 with pure oxygen: far above 2500 K.
   const FurnaceResult hot = FurnaceWithOxidant(rig.solver, RichH2S(), 100.0, 1.0, conditions);
-  EXPECT_EQ(hot.Status, -1);
+  EXPECT_EQ(hot.Status, SolveStatus::Failed);
   EXPECT_TRUE(Contains(hot.Message, "supera 2500 K")) << hot.Message;
 
   // A gas that hardly reacts, entering colder than the range.
@@ -204,14 +204,14 @@ TEST(FurnaceSearches, NoTemperatureInTheRangeIsAFailureThatSaysWhy) {
   const Composition inert =
       Feed({{sp::N2, 100.0}, {sp::CO2, 1.0}, {sp::H2O, 1.0}, {sp::H2S, 1.0}, {sp::SO2, 0.5}});
   const FurnaceResult cold = AdiabaticTemperature(rig.solver, inert, conditions);
-  EXPECT_EQ(cold.Status, -1);
+  EXPECT_EQ(cold.Status, SolveStatus::Failed);
   EXPECT_TRUE(Contains(cold.Message, "no alcanza 298.15 K")) << cold.Message;
 
   // Hydrocarbons without the oxygen to burn them: no solve runs.
   conditions.InletTemperatureK = 298.15;
   const FurnaceResult unburnt = AdiabaticTemperature(
       rig.solver, Feed({{15, 1.0}, {sp::O2, 1.0}, {sp::H2S, 1.0}, {sp::N2, 4.0}}), conditions);
-  EXPECT_EQ(unburnt.Status, -1);
+  EXPECT_EQ(unburnt.Status, SolveStatus::Failed);
   EXPECT_EQ(unburnt.Message, ErrorMessage(ErrorEntry::InsufficientOxygen));
   EXPECT_EQ(unburnt.SolveCount, 0);
 }
@@ -221,13 +221,13 @@ TEST(FurnaceSearches, AirDemandThatCannotMeetTheTargetSaysWhy) {
   const FurnaceConditions conditions;
   // Without any oxidant the default feed's gas is already at 2.04.
   const FurnaceResult low = AirForRatio(rig.solver, DefaultFeed(), 2.5, 0.21, conditions);
-  EXPECT_EQ(low.Status, -1);
+  EXPECT_EQ(low.Status, SolveStatus::Failed);
   EXPECT_TRUE(Contains(low.Message, "ya es 2.0390, menor que 2.5000")) << low.Message;
   EXPECT_EQ(low.OxidantO2Mol, 0.0);
 
   const FurnaceResult noSulfur = AirForRatio(
       rig.solver, Feed({{sp::CO2, 10.0}, {sp::H2O, 1.0}, {sp::N2, 1.0}}), 2.0, 0.21, conditions);
-  EXPECT_EQ(noSulfur.Status, -1);
+  EXPECT_EQ(noSulfur.Status, SolveStatus::Failed);
   EXPECT_TRUE(Contains(noSulfur.Message, "no contiene H2S")) << noSulfur.Message;
 }
 

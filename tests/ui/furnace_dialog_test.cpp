@@ -94,7 +94,7 @@ class FurnaceDialogTest : public QObject {
     dialog.CalculateButton->click();
     QVERIFY2(answerer.Boxes().isEmpty(), qPrintable(answerer.Texts().join('|')));
     const FurnaceResult expected = CoreResult(true);
-    QCOMPARE(dialog.LastResult().Status, 1);
+    QCOMPARE(dialog.LastResult().Status, SolveStatus::Solved);
     QCOMPARE(dialog.LastResult().AdiabaticTemperatureK, expected.AdiabaticTemperatureK);
     QCOMPARE(dialog.LastResult().OxidantO2Mol, expected.OxidantO2Mol);
     const QString pane = dialog.ResultsPane->toPlainText();
@@ -126,7 +126,7 @@ class FurnaceDialogTest : public QObject {
     BoxAnswerer answerer;
     dialog.CalculateButton->click();
     QVERIFY(answerer.Boxes().isEmpty());
-    QCOMPARE(dialog.LastResult().Status, -1);
+    QCOMPARE(dialog.LastResult().Status, SolveStatus::Failed);
     QVERIFY2(dialog.ResultsPane->toPlainText().contains(Utf8(CoreResult(true, 3.0).Message)),
              qPrintable(dialog.ResultsPane->toPlainText()));
     QVERIFY(!dialog.UseTemperatureButton->isEnabled());

@@ -86,7 +86,7 @@ class TrainDialogTest : public QObject {
       conditions.ConverterCount = converters;
       conditions.Air = FurnaceAir::ForRatio;
       const TrainResult expected = CoreResult(conditions);
-      QCOMPARE(dialog.LastResult().Status, 1);
+      QCOMPARE(dialog.LastResult().Status, SolveStatus::Solved);
       QCOMPARE(dialog.LastResult().Recovery, expected.Recovery);
       QCOMPARE(dialog.StagesTable->rowCount(), static_cast<int>(expected.Stages.size()));
       QCOMPARE(dialog.StagesTable->item(0, 0)->text(), QString("Horno"));

@@ -101,12 +101,12 @@ void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& 
   } catch (const IoError& failure) {
     throw IoError(bankPath.string() + ": " + failure.what());  // a bank without enthalpy data
   }
-  const bool found = result.Status == 1;
+  const bool found = result.Status == SolveStatus::Solved;
   const bool oxidant = request.AirForRatio || request.OxidantO2Mol;
 
   if (request.Json) {
     Json document;
-    document["status"] = result.Status;
+    document["status"] = StatusCode(result.Status);
     document["adiabatic_temperature_K"] =
         found ? Json(result.AdiabaticTemperatureK) : Json(nullptr);
     document["pressure_atm"] = problem.PressureAtm;
@@ -134,7 +134,7 @@ void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& 
     return;
   }
 
-  out << "status " << result.Status << (found ? " (found)" : " (not found)") << '\n';
+  out << "status " << StatusCode(result.Status) << (found ? " (found)" : " (not found)") << '\n';
   out << "inlet " << Readable(conditions.InletTemperatureK) << " K, heat loss "
       << Readable(lossPercent) << " %, P = " << Readable(problem.PressureAtm) << " atm\n";
   if (oxidant) {

@@ -137,11 +137,11 @@ void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*er
   } catch (const IoError& failure) {
     throw IoError(bankPath.string() + ": " + failure.what());  // a bank without enthalpy data
   }
-  const bool done = result.Status == 1;
+  const bool done = result.Status == SolveStatus::Solved;
 
   if (request.Json) {
     Json document;
-    document["status"] = result.Status;
+    document["status"] = StatusCode(result.Status);
     document["message"] = result.Message;
     document["recovery"] = done ? Json(result.Recovery) : Json(nullptr);
     document["pressure_atm"] = conditions.Furnace.PressureAtm;
@@ -178,7 +178,7 @@ void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*er
     return;
   }
 
-  out << "status " << result.Status << (done ? " (computed)" : " (stopped)") << '\n';
+  out << "status " << StatusCode(result.Status) << (done ? " (computed)" : " (stopped)") << '\n';
   if (!result.Message.empty()) out << "message: " << result.Message << '\n';
   out << "feed sulfur " << Readable(result.FeedSulfurMol) << " mol S, oxidant added "
       << Readable(result.Furnace.OxidantO2Mol) << " mol O2 + "
