@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -21,21 +20,13 @@
 #include "run/calculation_run.hpp"
 #include "ui/look.hpp"
 #include "ui/message_box.hpp"
+#include "ui/shown_numbers.hpp"
 
 namespace tav {
 
 namespace {
 
 constexpr double kCelsiusOffset = 273.15;
-
-// A number field; ShowSettings gives it its text.
-QLineEdit* MakeField(QWidget* parent, const char* name) {
-  auto* field = new QLineEdit(parent);
-  field->setObjectName(name);
-  field->setFont(FixedFont(11));
-  field->setFixedWidth(89);
-  return field;
-}
 
 std::string Fixed(double value, int width, int decimals) {
   return FormatFixed(value, width, decimals);
@@ -55,10 +46,11 @@ TFurnaceDialog::TFurnaceDialog(ProblemState& problem, const DataBankPlaces& bank
   setWindowTitle("Horno adiabático");
   setFont(WindowFont());
 
-  InletEdit = MakeField(this, "InletEdit");
-  HeatLossEdit = MakeField(this, "HeatLossEdit");
-  OxygenEdit = MakeField(this, "OxygenEdit");
-  RatioEdit = MakeField(this, "RatioEdit");
+  // Number fields; ShowSettings gives them their texts.
+  InletEdit = MakeNumberField(this, "InletEdit", 89);
+  HeatLossEdit = MakeNumberField(this, "HeatLossEdit", 89);
+  OxygenEdit = MakeNumberField(this, "OxygenEdit", 89);
+  RatioEdit = MakeNumberField(this, "RatioEdit", 89);
   AddOxidantCheck = new QCheckBox("Añadir el oxidante que da la relación H2S/SO2", this);
   AddOxidantCheck->setObjectName("AddOxidantCheck");
   AddOxidantCheck->setChecked(true);
@@ -110,21 +102,15 @@ TFurnaceDialog::TFurnaceDialog(ProblemState& problem, const DataBankPlaces& bank
 
 void TFurnaceDialog::ShowSettings(const FurnaceSettings& settings) {
   shown_ = settings;
-  shownTexts_.clear();
-  const auto show = [this](QLineEdit* field, double value) {
-    const QString text = Utf8(FormatReal(value));
-    shownTexts_.push_back({field, {text, value}});
-    field->setText(text);
-  };
-  show(InletEdit, settings.InletTemperatureC);
-  show(HeatLossEdit, settings.HeatLossPercent);
-  show(OxygenEdit, settings.OxidantO2Fraction);
-  show(RatioEdit, settings.TargetRatio);
+  shownNumbers_.Clear();
+  shownNumbers_.Show(InletEdit, settings.InletTemperatureC);
+  shownNumbers_.Show(HeatLossEdit, settings.HeatLossPercent);
+  shownNumbers_.Show(OxygenEdit, settings.OxidantO2Fraction);
+  shownNumbers_.Show(RatioEdit, settings.TargetRatio);
 }
 
 bool TFurnaceDialog::SettingsEdited() const {
-  return std::any_of(shownTexts_.begin(), shownTexts_.end(),
-                     [](const auto& shown) { return shown.first->text() != shown.second.first; });
+  return shownNumbers_.Edited();
 }
 
 FurnaceSettings TFurnaceDialog::ReadSettings() const {
@@ -147,13 +133,8 @@ FurnaceSettings TFurnaceDialog::ReadSettings() const {
   return settings;
 }
 
-// A field's number; an empty or invalid field is bad input named by `what`.
 double TFurnaceDialog::ReadField(const QLineEdit& field, const char* what) const {
-  for (const auto& [shownField, shown] : shownTexts_)
-    if (shownField == &field && field.text() == shown.first) return shown.second;
-  const double value = ParseReal(field.text().toStdString());
-  if (value == EmptyValue) throw BadInput(std::string(what) + ": se esperaba un número real.");
-  return value;
+  return shownNumbers_.Read(field, what);
 }
 
 void TFurnaceDialog::CalculateClick() {

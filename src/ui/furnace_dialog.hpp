@@ -8,13 +8,11 @@
 #include <QDialog>
 #include <QString>
 
-#include <utility>
-#include <vector>
-
 #include "equilibrium/furnace.hpp"
 #include "model/data_bank.hpp"
 #include "model/problem_state.hpp"
 #include "run/case_file.hpp"
+#include "ui/shown_numbers.hpp"
 
 class QCheckBox;
 class QLineEdit;
@@ -73,8 +71,7 @@ class TFurnaceDialog final : public QDialog {
   QLineEdit* temperatureField_;
   FurnaceResult result_;
   FurnaceSettings shown_;
-  // The texts ShowSettings showed the numbers as, and the numbers.
-  std::vector<std::pair<QLineEdit*, std::pair<QString, double>>> shownTexts_;
+  ShownNumbers shownNumbers_;  // the fields' texts as ShowSettings gave them
 };
 
 }  // namespace tav

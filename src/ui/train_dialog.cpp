@@ -28,25 +28,16 @@
 
 #include "model/data_bank.hpp"
 #include "model/errors.hpp"
-#include "model/field_text.hpp"
 #include "model/text_format.hpp"
 #include "model/trace_log.hpp"
 #include "ui/file_dialogs.hpp"
 #include "ui/look.hpp"
 #include "ui/message_box.hpp"
+#include "ui/shown_numbers.hpp"
 
 namespace tav {
 
 namespace {
-
-// A number field; ShowSettings gives it its text.
-QLineEdit* MakeField(QWidget* parent, const QString& name) {
-  auto* field = new QLineEdit(parent);
-  field->setObjectName(name);
-  field->setFont(FixedFont(11));
-  field->setFixedWidth(70);
-  return field;
-}
 
 QString Fixed(double value, int decimals) {
   return Utf8(FormatFixed(value, 0, decimals));
@@ -64,14 +55,16 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   ConvertersSpin = new QSpinBox(this);
   ConvertersSpin->setObjectName("ConvertersSpin");
   ConvertersSpin->setRange(1, kMaxConverters);
-  BoilerEdit = MakeField(this, "BoilerEdit");
+  // Number fields; ShowSettings gives them their texts.
+  const auto field = [this](const QString& name) { return MakeNumberField(this, name, 70); };
+  BoilerEdit = field("BoilerEdit");
   for (int i = 0; i < kMaxCondensers; ++i)
-    CondenserEdits[i] = MakeField(this, QString("CondenserEdit%1").arg(i + 1));
+    CondenserEdits[i] = field(QString("CondenserEdit%1").arg(i + 1));
   for (int i = 0; i < kMaxConverters; ++i)
-    ReheatEdits[i] = MakeField(this, QString("ReheatEdit%1").arg(i + 1));
-  HydrolysisEdit = MakeField(this, "HydrolysisEdit");
-  InletEdit = MakeField(this, "InletEdit");
-  RatioEdit = MakeField(this, "RatioEdit");
+    ReheatEdits[i] = field(QString("ReheatEdit%1").arg(i + 1));
+  HydrolysisEdit = field("HydrolysisEdit");
+  InletEdit = field("InletEdit");
+  RatioEdit = field("RatioEdit");
 
   auto* settings = new QGridLayout;
   settings->addWidget(new QLabel("Convertidores:", this), 0, 0);
@@ -149,19 +142,15 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   connect(ExportButton, &QPushButton::clicked, this, [this] { ExportClick(); });
   connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
   ShowSettings(TrainSettings{}, FurnaceSettings{});
-  for (const auto& [field, shown] : shownTexts_)
-    connect(field, &QLineEdit::textChanged, this, [this] { emit SettingsChanged(); });
+  for (QLineEdit* edit : shownNumbers_.Fields())
+    connect(edit, &QLineEdit::textChanged, this, [this] { emit SettingsChanged(); });
 }
 
 void TTrainDialog::ShowSettings(const TrainSettings& train, const FurnaceSettings& furnace) {
   shownTrain_ = train;
   shownFurnace_ = furnace;
-  shownTexts_.clear();
-  const auto show = [this](QLineEdit* field, double value) {
-    const QString text = Utf8(FormatReal(value));
-    shownTexts_.push_back({field, {text, value}});
-    field->setText(text);
-  };
+  shownNumbers_.Clear();
+  const auto show = [this](QLineEdit* field, double value) { shownNumbers_.Show(field, value); };
   ConvertersSpin->setValue(train.Converters);
   show(BoilerEdit, train.BoilerC);
   for (int i = 0; i < kMaxCondensers; ++i) show(CondenserEdits[i], train.CondensersC[i + 1]);
@@ -174,8 +163,7 @@ void TTrainDialog::ShowSettings(const TrainSettings& train, const FurnaceSetting
 
 bool TTrainDialog::SettingsEdited() const {
   if (ConvertersSpin->value() != shownTrain_.Converters) return true;
-  return std::any_of(shownTexts_.begin(), shownTexts_.end(),
-                     [](const auto& shown) { return shown.first->text() != shown.second.first; });
+  return shownNumbers_.Edited();
 }
 
 // Only the condensers and reheaters of the chosen number of converters take a temperature.
@@ -186,11 +174,7 @@ void TTrainDialog::EnableUnits() {
 }
 
 double TTrainDialog::ReadField(const QLineEdit& field, const char* what) const {
-  for (const auto& [shownField, shown] : shownTexts_)
-    if (shownField == &field && field.text() == shown.first) return shown.second;
-  const double value = ParseReal(field.text().toStdString());
-  if (value == EmptyValue) throw BadInput(std::string(what) + ": se esperaba un número real.");
-  return value;
+  return shownNumbers_.Read(field, what);
 }
 
 TTrainDialog::WindowSettings TTrainDialog::ReadSettings() const {

@@ -8,14 +8,12 @@
 #include <QDialog>
 #include <QString>
 
-#include <utility>
-#include <vector>
-
 #include "claus/claus_train.hpp"
 #include "model/data_bank.hpp"
 #include "model/problem_state.hpp"
 #include "run/case_file.hpp"
 #include "run/train_settings.hpp"
+#include "ui/shown_numbers.hpp"
 
 class QChartView;
 class QLabel;
@@ -92,7 +90,7 @@ class TTrainDialog final : public QDialog {
   // What ShowSettings showed, and the texts it showed the numbers as.
   TrainSettings shownTrain_;
   FurnaceSettings shownFurnace_;
-  std::vector<std::pair<QLineEdit*, std::pair<QString, double>>> shownTexts_;
+  ShownNumbers shownNumbers_;
 };
 
 }  // namespace tav

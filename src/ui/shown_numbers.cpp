@@ -1,0 +1,48 @@
+#include "ui/shown_numbers.hpp"
+
+#include <QLineEdit>
+
+#include <algorithm>
+#include <string>
+
+#include "model/catalogue.hpp"
+#include "model/errors.hpp"
+#include "model/field_text.hpp"
+#include "ui/look.hpp"
+
+namespace tav {
+
+QLineEdit* MakeNumberField(QWidget* parent, const QString& name, int width) {
+  auto* field = new QLineEdit(parent);
+  field->setObjectName(name);
+  field->setFont(FixedFont(11));
+  field->setFixedWidth(width);
+  return field;
+}
+
+void ShownNumbers::Show(QLineEdit* field, double value) {
+  const QString text = Utf8(FormatReal(value));
+  shown_.push_back({field, text, value});
+  field->setText(text);
+}
+
+bool ShownNumbers::Edited() const {
+  return std::any_of(shown_.begin(), shown_.end(),
+                     [](const Shown& shown) { return shown.Field->text() != shown.Text; });
+}
+
+double ShownNumbers::Read(const QLineEdit& field, const char* what) const {
+  for (const Shown& shown : shown_)
+    if (shown.Field == &field && field.text() == shown.Text) return shown.Value;
+  const double value = ParseReal(field.text().toStdString());
+  if (value == EmptyValue) throw BadInput(std::string(what) + ": se esperaba un número real.");
+  return value;
+}
+
+std::vector<QLineEdit*> ShownNumbers::Fields() const {
+  std::vector<QLineEdit*> fields;
+  for (const Shown& shown : shown_) fields.push_back(shown.Field);
+  return fields;
+}
+
+}  // namespace tav
