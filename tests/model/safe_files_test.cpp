@@ -2,6 +2,7 @@
 // the file a run created is removed; inputs that are no regular file are refused without waiting on
 // them; one working folder serves one run at a time.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -100,6 +101,53 @@ TEST_F(SafeFilesTest, ALinkAtTheNameIsReplacedNotWrittenThrough) {
     EXPECT_EQ(Bytes(name), "l\xEDnea del c\xE1lculo\r\n");
     EXPECT_EQ(fs::hard_link_count(name), 1u);
   }
+}
+
+// A link at the name leading to a FIFO or a device: the link is replaced by the new file, and what
+// it led to is neither written (a FIFO opened for writing would wait for a reader for ever) nor
+// refused as if it stood at the name itself. In a child, so that a write through the link ends in
+// the watchdog rather than hanging the test.
+TEST_F(SafeFilesTest, ALinkToAFifoOrDeviceIsReplacedItsTargetUntouched) {
+  const fs::path fifo = dir_ / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    fs::path target;
+    const char* name;
+  } cases[] = {{fifo, "to-fifo.txt"}, {"/dev/null", "to-null.txt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    if (!fs::exists(c.target)) continue;
+    const fs::path name = dir_ / c.name;
+    fs::create_symlink(c.target, name);
+    const int status = InChild([&] {
+      try {
+        TextFile file(name);
+        file.WriteLine("línea del cálculo");
+        file.Close();
+      } catch (const IoError& error) {
+        std::fprintf(stderr, "refused: %s\n", error.what());
+        return 1;
+      }
+      return 0;
+    });
+    EXPECT_EQ(status, 0) << "1: refused (above); 1014: it blocked on the target";
+    // Read only once it is no link: reading through a link to the FIFO would wait here.
+    EXPECT_FALSE(fs::is_symlink(name));
+    if (!fs::is_symlink(name) && fs::is_regular_file(name)) {
+      EXPECT_EQ(Bytes(name), "l\xEDnea del c\xE1lculo\r\n");
+    } else {
+      ADD_FAILURE() << name << " is no regular file";
+    }
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  // The FIFO is still one and nothing was written into it: a read that cannot wait finds it
+  // empty, with no writer.
+  ASSERT_TRUE(fs::is_fifo(fifo));
+  const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  char byte = 0;
+  EXPECT_EQ(read(fd, &byte, 1), 0);
+  close(fd);
 }
 
 // Entries that are no file are somebody else's: a folder, a FIFO, a device are refused and kept.
@@ -218,6 +266,26 @@ TEST_F(SafeFilesTest, AnInputLargerThanItsLimitIsRefused) {
                                        "bytes"),
             std::string::npos)
       << error;
+}
+
+// A file whose size as the system reports it understates what reading it gives (a file under
+// /proc reports 0 bytes), or that grows after its size was looked at: the limit holds on the
+// bytes actually read.
+TEST_F(SafeFilesTest, AFileLargerThanItsReportedSizeIsRefusedByTheLimit) {
+  const fs::path path = "/proc/self/status";
+  if (!fs::is_regular_file(path)) GTEST_SKIP() << "no " << path;
+  std::error_code error;
+  const std::uintmax_t reported = fs::file_size(path, error);
+  const std::string content = Bytes(path);
+  ASSERT_GT(content.size(), 64u);
+  ASSERT_LT(reported, 64u) << "the size is not understated here";
+  const std::string refused = IoErrorOf([&] { ReadRegularFile(path, "the problem file", 64); });
+  EXPECT_NE(refused.find(path.string() + ": cannot read the problem file: it is larger than 64 "
+                                         "bytes"),
+            std::string::npos)
+      << refused;
+  // With room enough it is read whole.
+  EXPECT_GT(ReadRegularFile(path, "the problem file", 1 << 20).size(), 64u);
 }
 
 TEST_F(SafeFilesTest, AWorkingFolderServesOneRunAtATime) {
