@@ -153,6 +153,44 @@ TEST(ClausTrain, BalancesClosePerUnitForEveryFeedAndConverterCount) {
   }
 }
 
+// Each converter closes its enthalpy balance as tightly as it claims: outlet and inlet enthalpies
+// equal to 1e-12 of the gas's enthalpy scale (the sum of its species' enthalpies in magnitude),
+// for every feed, converter count and a hydrolysing first converter.
+TEST(ClausTrain, ConvertersCloseTheirEnthalpyBalanceToTheClaimedPrecision) {
+  Rig rig;
+  const DataBank& bank = ShippedBank();
+  TrainConditions hydrolysing = ForRatio(3);
+  hydrolysing.HydrolysisFraction = 0.5;
+  const struct {
+    const char* name;
+    Composition feed;
+    TrainConditions settings;
+  } cases[] = {
+      {"rich", RichAcidGas(), ForRatio(3)},
+      {"lean", LeanAcidGas(), ForRatio(3)},
+      {"ammonia", AmmoniaAcidGas(), ForRatio(3)},
+      {"rich, hydrolysis", RichAcidGas(), hydrolysing},
+      {"lean, one converter", LeanAcidGas(), ForRatio(1)},
+  };
+  for (const auto& c : cases) {
+    const TrainResult r = ClausTrain(rig.solver, c.feed, c.settings);
+    ASSERT_EQ(r.Status, SolveStatus::Solved) << r.Message;
+    for (std::size_t i = 1; i < r.Stages.size(); ++i) {
+      const TrainStage& stage = r.Stages[i];
+      if (stage.Unit != TrainUnit::Converter) continue;
+      SCOPED_TRACE(std::string(c.name) + ", " + UnitName(stage.Unit, stage.Number));
+      const Composition& in = r.Stages[i - 1].Outlet;
+      const double inK = r.Stages[i - 1].TemperatureOutK;
+      double scale = 0.0;
+      for (int s = 1; s <= kSpeciesCount; ++s)
+        scale += in[s] * std::fabs(SpeciesEnthalpy(bank, s, inK));
+      const double imbalance = CompositionEnthalpy(bank, stage.Outlet, stage.TemperatureOutK) -
+                               CompositionEnthalpy(bank, in, inK);
+      EXPECT_LE(std::fabs(imbalance), 1e-12 * scale) << imbalance / scale;
+    }
+  }
+}
+
 // The S2/S6/S8 split of a condenser's outlet: 3 S2 = S6 and 4 S2 = S8 at equilibrium with the
 // bank's Gibbs energies.
 TEST(ClausTrain, CondenserVapourIsAtEquilibriumAmongItsMolecules) {
@@ -256,6 +294,104 @@ TEST(ClausTrain, HydrolysisInTheFirstConverterTurnsCosToH2S) {
   EXPECT_NEAR(cosAfterConverter1(hydrolysed), 0.1 * cosAfterConverter1(plain),
               1e-9 * cosAfterConverter1(plain));
   EXPECT_GT(hydrolysed.Recovery, plain.Recovery);
+}
+
+// The sulfur dew point found here by bisection: where the vapour pressure of liquid sulfur equals
+// the partial pressure of the vapour, S2, S6 and S8 counted per molecule.
+double DewPointByBisection(const Composition& gas, double pressureAtm) {
+  double total = 0.0;
+  for (int s = 1; s <= kSpeciesCount; ++s) total += gas[s];
+  const double partial = pressureAtm * (gas[sp::S2] + gas[sp::S6] + gas[sp::S8]) / total;
+  double low = 300.0, high = 1000.0;  // the vapour pressure rises all through
+  for (int i = 0; i < 100; ++i) {
+    const double middle = (low + high) / 2;
+    (VapourPressureAtm(middle) < partial ? low : high) = middle;
+  }
+  return (low + high) / 2;
+}
+
+bool WarnsOfTheDewPoint(const TrainStage& stage) {
+  return std::any_of(stage.Warnings.begin(), stage.Warnings.end(), [](const std::string& w) {
+    return w.find("está por debajo de su punto de rocío del azufre") != std::string::npos;
+  });
+}
+
+// What the train reports of each unit tied to the amounts it reports: each converter's dew-point
+// margin against the dew point of its outlet found here, its warning exactly where the margin is
+// negative, each condenser's percent against its moles over the feed's sulfur counted here, and
+// the percents adding up to the recovery. A low reheat before a converter puts its outlet below
+// its dew point.
+TEST(ClausTrain, ReportedFiguresAgreeWithTheAmounts) {
+  const auto lowReheat = [](int converter, double reheatC) {
+    TrainConditions settings = ForRatio(3);
+    settings.ReheatK[converter] = reheatC + kCelsiusToKelvin;
+    return settings;
+  };
+  const struct {
+    const char* name;
+    Composition feed;
+    TrainConditions settings;
+    int belowDewPoint;  // the converter whose outlet is below its dew point, 0 for none
+  } cases[] = {
+      {"rich", RichAcidGas(), ForRatio(3), 0},
+      {"lean", LeanAcidGas(), ForRatio(2), 0},
+      {"ammonia, converter 2 reheated to 170 °C", AmmoniaAcidGas(), lowReheat(2, 170.0), 2},
+      {"rich, converter 3 reheated to 160 °C", RichAcidGas(), lowReheat(3, 160.0), 3},
+  };
+  Rig rig;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TrainResult r = ClausTrain(rig.solver, c.feed, c.settings);
+    ASSERT_EQ(r.Status, SolveStatus::Solved) << r.Message;
+    const double feedSulfur = testing::ElementTotal(Element::S, r.Feed);
+    EXPECT_NEAR(r.FeedSulfurMol, feedSulfur, 1e-12 * feedSulfur);
+    double percents = 0.0;
+    for (const TrainStage& stage : r.Stages) {
+      SCOPED_TRACE(UnitName(stage.Unit, stage.Number));
+      EXPECT_NEAR(stage.SulfurCondensedPercent, 100.0 * stage.SulfurCondensedMol / feedSulfur,
+                  1e-12 * 100.0);
+      percents += stage.SulfurCondensedPercent;
+      if (stage.Unit != TrainUnit::Converter) {
+        EXPECT_FALSE(WarnsOfTheDewPoint(stage));
+        continue;
+      }
+      const double dewK = DewPointByBisection(stage.Outlet, c.settings.Furnace.PressureAtm);
+      EXPECT_NEAR(stage.DewPointK, dewK, 1e-6);
+      EXPECT_NEAR(stage.DewPointMarginK, stage.TemperatureOutK - dewK, 1e-6);
+      const bool below = stage.TemperatureOutK < dewK;
+      EXPECT_EQ(below, stage.Number == c.belowDewPoint);
+      EXPECT_EQ(WarnsOfTheDewPoint(stage), below);
+      EXPECT_EQ(stage.Warnings.size(), below ? 1u : 0u);
+    }
+    EXPECT_NEAR(percents, 100.0 * r.Recovery, 1e-10);
+    EXPECT_NEAR(100.0 * r.Recovery, 100.0 * r.SulfurCondensedMol / feedSulfur, 1e-10);
+  }
+}
+
+// Hydrolysis acts on the first converter's catalyst only: there COS and CS2 fall by the fraction
+// hydrolysed, through the converters after it they pass unchanged.
+TEST(ClausTrain, OnlyTheFirstConverterHydrolyses) {
+  Rig rig;
+  TrainConditions settings = ForRatio(3);
+  settings.HydrolysisFraction = 0.9;
+  for (const Composition& feed : {RichAcidGas(), LeanAcidGas()}) {
+    const TrainResult r = ClausTrain(rig.solver, feed, settings);
+    ASSERT_EQ(r.Status, SolveStatus::Solved) << r.Message;
+    int converters = 0;
+    for (std::size_t i = 1; i < r.Stages.size(); ++i) {
+      const TrainStage& stage = r.Stages[i];
+      if (stage.Unit != TrainUnit::Converter) continue;
+      ++converters;
+      SCOPED_TRACE(UnitName(stage.Unit, stage.Number));
+      const Composition& in = r.Stages[i - 1].Outlet;
+      const double kept = stage.Number == 1 ? 0.1 : 1.0;
+      for (int s : {sp::COS, sp::CS2}) {
+        ASSERT_GT(in[s], 0.0) << s;
+        EXPECT_NEAR(stage.Outlet[s], kept * in[s], 1e-12 * in[s]) << s;
+      }
+    }
+    EXPECT_EQ(converters, 3);
+  }
 }
 
 TEST(ClausTrain, SettingsOutOfRangeAreRefused) {
