@@ -35,4 +35,8 @@ struct GibbsMinimum {
 // Allocation-free; never raises. An empty problem (no element) has no answer.
 GibbsMinimum MinimiseGibbs(const GibbsProblem& problem);
 
+// Whether the solver takes `minimum` as its answer: converged, holding every element total to
+// 1e-10 of itself and the equilibrium relations to 1e-9 in ln x.
+bool AcceptedAsAnswer(const GibbsMinimum& minimum);
+
 }  // namespace tav

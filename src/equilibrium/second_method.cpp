@@ -23,6 +23,11 @@ constexpr int kElements = 5;
 
 }  // namespace
 
+bool AcceptedAsAnswer(const GibbsMinimum& minimum) {
+  return minimum.Converged && minimum.ElementResidual < kElementTolerance &&
+         minimum.RelationResidual < kRelationTolerance;
+}
+
 bool EquilibriumSolver::AnswerBySecondMethod(const Composition& burnt) {
   EquilibriumState& s = state_;
   secondMethodIterations_ = 0;
@@ -90,9 +95,7 @@ bool EquilibriumSolver::AnswerBySecondMethod(const Composition& burnt) {
   if (problem.ElementCount > 0) {
     const GibbsMinimum minimum = MinimiseGibbs(problem);
     secondMethodIterations_ = minimum.Iterations;
-    if (!minimum.Converged || !(minimum.ElementResidual < kElementTolerance) ||
-        !(minimum.RelationResidual < kRelationTolerance))
-      return false;
+    if (!AcceptedAsAnswer(minimum)) return false;
     for (int j = 1; j <= problem.SpeciesCount; ++j)
       amounts[speciesOf[j]] = static_cast<double>(minimum.Amounts[j]);
   } else if (!(heldMoles > 0.0L)) {

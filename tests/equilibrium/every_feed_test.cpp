@@ -131,24 +131,35 @@ const FurnaceFeed kFurnaceFeeds[] = {
 };
 
 // Checks a solve that answered: the element balance and the equilibrium relations against the
-// data, the second method's to its own tighter tolerances.
+// data, the second method's to its own tighter tolerances. Its element totals are held to
+// rounding: its Newton iteration stops when the log-residuals are below 1e-15, so every total of
+// the input as the solver takes it (amounts below 1e-8 cut) closes to 1e-14 of itself.
 double gWorstSecondMethodBalance = 0.0;  // largest relative element residual seen
 
 void ExpectAnswer(const SolverRig& rig, const Composition& feed, const Composition& result,
                   double t, double p, const RestrictionAmounts& restrictions = {}) {
   if (rig.solver.SecondMethodIterations() > 0) {
-    const Composition input = BurntByHand(feed);
+    Composition input = BurntByHand(feed);
+    for (int i = 1; i <= 14; ++i)
+      if (input[i] < 1e-8) input[i] = 0.0;
     for (Element e : {Element::H, Element::S, Element::O, Element::C, Element::N}) {
       const double expected = ElementTotal(e, input);
-      if (expected > 0.0)
-        gWorstSecondMethodBalance = std::max(
-            gWorstSecondMethodBalance, std::fabs(ElementTotal(e, result) - expected) / expected);
+      if (!(expected > 0.0)) continue;
+      const double residual = std::fabs(ElementTotal(e, result) - expected) / expected;
+      gWorstSecondMethodBalance = std::max(gWorstSecondMethodBalance, residual);
+      EXPECT_LE(residual, 1e-14) << "element " << static_cast<int>(e);
     }
   }
   if (rig.solver.SecondMethodIterations() > 0)
     ExpectRestrictedEquilibrium(rig, feed, result, t, p, restrictions, 1e-10, 1e-9, 1e-280);
   else
     ExpectRestrictedEquilibrium(rig, feed, result, t, p, restrictions);
+}
+
+// The feeds of the table that the damped iteration is known not to answer (at any temperature):
+// the second method answers them.
+bool NeedsTheSecondMethod(const FurnaceFeed& f) {
+  return std::strcmp(f.Name, "too much air") == 0;
 }
 
 TEST(EveryFeed, EveryFurnaceFeedIsAnswered) {
@@ -171,6 +182,40 @@ TEST(EveryFeed, EveryFurnaceFeedIsAnswered) {
       }
     }
     std::cout << f.Name << ": " << second << " of " << solves << " by the second method\n";
+    EXPECT_LE(second, NeedsTheSecondMethod(f) ? solves : 0) << f.Name;
+  }
+}
+
+// The furnace feeds with species held, as a user holds H2 and the catalytic converter holds COS,
+// H2 and CO: the damped iteration answers them, the second method only the feeds where it is
+// known to be needed. A start system that sends more of them to the second method fails here,
+// though the second method would still answer them.
+TEST(EveryFeed, TheDampedIterationAnswersFeedsWithHeldSpecies) {
+  RestrictionAmounts hydrogen{};
+  hydrogen[3] = 1.0;
+  RestrictionAmounts converter{};
+  converter[1] = 0.05;
+  converter[3] = 1.0;
+  converter[4] = 0.5;
+  SolverRig rig;
+  for (const FurnaceFeed& f : kFurnaceFeeds) {
+    const bool carbon = ElementTotal(Element::C, BurntByHand(f.Feed)) > 0.0;
+    int second = 0, solves = 0;
+    for (const RestrictionAmounts* held : {&hydrogen, &converter}) {
+      if (held == &converter && !carbon) continue;  // COS and CO need carbon
+      for (double p : {1.0, 2.0}) {
+        for (double t = 300.0; t <= 2500.0; t += 100.0) {
+          SCOPED_TRACE(::testing::Message() << f.Name << " at " << t << " K, " << p << " atm");
+          const auto o = rig.Solve(f.Feed, t, p, *held);
+          ASSERT_EQ(o.status, 1);
+          ++solves;
+          second += rig.solver.SecondMethodIterations() > 0;
+          ExpectAnswer(rig, f.Feed, o.result, t, p, *held);
+        }
+      }
+    }
+    EXPECT_LE(second, NeedsTheSecondMethod(f) ? solves : 0)
+        << f.Name << ": " << second << " of " << solves << " by the second method";
   }
 }
 
