@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "equilibrium/UEquil.hpp"
-#include "equilibrium/furnace.hpp"
+#include "claus/claus_train.hpp"
 #include "model/problem_state.hpp"
 #include "model/trace_log.hpp"
 #include "shipped_bank.hpp"

@@ -1,12 +1,14 @@
 #pragma once
-// The Claus unit after the furnace: waste-heat boiler, sulfur condensers, reheaters and catalytic
-// converters, each a function from the gas that enters to the gas that leaves and the sulfur it
-// removed, and the whole train built from them with its sulfur recovery.
+// The plant's units: the furnace (its adiabatic temperature and air, furnace.hpp), then the
+// waste-heat boiler, sulfur condensers, reheaters and catalytic converters, each a function from
+// the gas that enters to the gas that leaves and the sulfur it removed, and the whole train built
+// from them with its sulfur recovery.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "claus/furnace.hpp"
 #include "equilibrium/UEquil.hpp"
 #include "model/errors.hpp"
 

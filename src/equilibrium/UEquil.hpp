@@ -1,14 +1,12 @@
 #pragma once
 // The restricted equilibrium solver (element potentials, damped Newton), the standard Gibbs
-// energies at temperature, the sulfur conversion built on it, and the furnace's adiabatic
-// temperature and air demand.
+// energies at temperature and the sulfur conversion built on it.
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "equilibrium/equilibrium_state.hpp"
-#include "equilibrium/furnace.hpp"
 #include "equilibrium/solve_status.hpp"
 #include "model/catalogue.hpp"
 #include "model/data_bank.hpp"

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <string>
 
+#include "claus/claus_train.hpp"
 #include "equilibrium/UEquil.hpp"
 #include "model/data_bank.hpp"
 #include "model/field_text.hpp"

@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "equilibrium/furnace.hpp"
+#include "claus/claus_train.hpp"
 #include "model/data_bank.hpp"
 #include "model/problem_state.hpp"
 #include "run/case_file.hpp"

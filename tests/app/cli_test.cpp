@@ -19,7 +19,6 @@
 
 #include "claus/claus_train.hpp"
 #include "equilibrium/UEquil.hpp"
-#include "equilibrium/furnace.hpp"
 #include "model/data_bank.hpp"
 #include "model/safe_files.hpp"
 #include "model/text_encoding.hpp"

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include "claus/claus_train.hpp"
 #include "equilibrium/UEquil.hpp"
 #include "gui_test_support.hpp"
 #include "model/field_text.hpp"

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "claus/furnace.hpp"
 #include "equilibrium/UEquil.hpp"
 #include "model/text_format.hpp"
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "claus/claus_train.hpp"
 #include "equilibrium/solver_fixture.hpp"
 #include "physics/nasa_polynomials.hpp"
 
