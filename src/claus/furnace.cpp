@@ -356,6 +356,19 @@ FurnaceResult FurnaceWithOxidant(EquilibriumSolver& solver, const Composition& f
   return result;
 }
 
+OxidantBracket OxidantSearchBracket(const Composition& feed) {
+  OxidantBracket bracket;
+  bracket.LeastO2Mol = std::max(0.0, OxygenDemand(feed) - feed[sp::O2]);
+  double most = OxygenDemand(feed), start = OxygenDemand(feed);
+  for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) {
+    most += kOxygenToBurn[s] * feed[s];
+    start += kOxygenToSulfur[s] * feed[s];
+  }
+  bracket.MostO2Mol = std::max(most, bracket.LeastO2Mol);
+  bracket.StartO2Mol = std::clamp(start, bracket.LeastO2Mol, bracket.MostO2Mol);
+  return bracket;
+}
+
 FurnaceResult AirForRatio(EquilibriumSolver& solver, const Composition& feed, double targetRatio,
                           double oxygenFraction, const FurnaceConditions& conditions) {
   CheckConditions(feed, conditions);
@@ -371,16 +384,8 @@ FurnaceResult AirForRatio(EquilibriumSolver& solver, const Composition& feed, do
     return result;
   }
 
-  // Between the oxygen the hydrocarbons need and the oxygen that burns everything; the search
-  // starts where the sulfur would all be elemental, which is the 2:1 gas.
-  const double least = std::max(0.0, OxygenDemand(feed) - feed[sp::O2]);
-  double most = OxygenDemand(feed), start = OxygenDemand(feed);
-  for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) {
-    most += kOxygenToBurn[s] * feed[s];
-    start += kOxygenToSulfur[s] * feed[s];
-  }
-  most = std::max(most, least);
-  start = std::clamp(start, least, most);
+  const OxidantBracket bracket = OxidantSearchBracket(feed);
+  const double least = bracket.LeastO2Mol, most = bracket.MostO2Mol, start = bracket.StartO2Mol;
 
   int32_t solves = 0;
   std::optional<double> hintK;  // the adiabatic temperature of the last oxidant tried

@@ -66,6 +66,16 @@ FurnaceResult FurnaceWithOxidant(EquilibriumSolver& solver, const Composition& f
                                  double oxidantO2Mol, double oxygenFraction,
                                  const FurnaceConditions& conditions);
 
+// The O2 of oxidant the search for a ratio looks between: from what the feed's hydrocarbons still
+// need (Least) to what burns everything to SO2, CO2, H2O and N2 (Most), starting where all the
+// sulfur would be elemental, which is the 2:1 gas (Start).
+struct OxidantBracket {
+  double LeastO2Mol = 0.0;
+  double StartO2Mol = 0.0;
+  double MostO2Mol = 0.0;
+};
+OxidantBracket OxidantSearchBracket(const Composition& feed);
+
 // The oxidant whose addition makes the H2S/SO2 ratio of the gas at its adiabatic temperature
 // equal `targetRatio`. Status Failed with a message when no amount does (the feed's own ratio is
 // already below the target, the gas leaves 298.15-2500 K first, a solve failed).

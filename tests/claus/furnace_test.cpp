@@ -48,6 +48,13 @@ void ExpectBalanceCloses(const FurnaceResult& r, const FurnaceConditions& c) {
   const double gasEnthalpy = CompositionEnthalpy(bank, gas.result, r.AdiabaticTemperatureK);
   EXPECT_LE(std::fabs(gasEnthalpy - (feedEnthalpy - loss)), 1e-9 * std::fabs(feedEnthalpy))
       << "gas " << gasEnthalpy << " feed " << feedEnthalpy << " loss " << loss;
+  // As closely as the search claims: to 1e-12 of the feed's enthalpy scale, the sum of its
+  // species' enthalpies in magnitude (with 1 kJ/mol for those near 0).
+  double scale = 0.0;
+  for (int s = 1; s <= kSpeciesCount; ++s)
+    scale += r.Feed[s] * (std::fabs(SpeciesEnthalpy(bank, s, c.InletTemperatureK)) + 1.0);
+  EXPECT_LE(std::fabs(gasEnthalpy - (feedEnthalpy - loss)), 1e-12 * scale)
+      << (gasEnthalpy - (feedEnthalpy - loss)) / scale << " of the scale";
   EXPECT_NEAR(r.HeatLossKJ, loss, 1e-9 * std::fabs(feedEnthalpy));
   const Composition burnt = testing::BurntByHand(r.Feed);
   for (Element e : {Element::H, Element::S, Element::O, Element::C, Element::N})
@@ -173,6 +180,70 @@ TEST(AirForRatio, RatioOfTheGasAtItsAdiabaticTemperatureMeetsTheTarget) {
     ASSERT_EQ(back.Status, SolveStatus::Solved) << back.Message;
     EXPECT_NEAR(back.H2SSO2Ratio, c.target, 1e-6 * c.target);
     EXPECT_NEAR(back.AdiabaticTemperatureK, r.AdiabaticTemperatureK, 1e-6);
+  }
+}
+
+constexpr int kMethane = 15, kEthane = 17, kPropane = 19;
+
+// The oxidant the search for a ratio looks between, against the stoichiometry worked out here:
+// at most what burns H2S, COS, CS2 and sulfur vapour to SO2, NH3 to N2, hydrocarbons, CO and H2 to
+// CO2 and H2O, less the feed's own O2; at least what the hydrocarbons still need; from the 2:1
+// gas, where the sulfur is elemental and SO2 gives its oxygen back.
+TEST(AirForRatio, TheOxidantSearchSpansTheStoichiometry) {
+  const struct {
+    const char* name;
+    Composition feed;
+    double least, start, most;
+  } cases[] = {
+      {"ammonia-rich", Feed({{sp::H2S, 40.0}, {sp::NH3, 40.0}, {sp::H2O, 20.0}}), 0.0,
+       0.5 * 40 + 0.75 * 40, 1.5 * 40 + 0.75 * 40},
+      {"hydrocarbon-rich",
+       Feed({{sp::H2S, 40.0}, {sp::CO2, 10.0}, {kMethane, 10.0}, {kEthane, 5.0}, {kPropane, 2.0}}),
+       2 * 10 + 3.5 * 5 + 5 * 2, 0.5 * 40 + 2 * 10 + 3.5 * 5 + 5 * 2,
+       1.5 * 40 + 2 * 10 + 3.5 * 5 + 5 * 2},
+      {"hydrocarbons with some O2", Feed({{sp::H2S, 50.0}, {kMethane, 4.0}, {sp::O2, 3.0}}),
+       2 * 4 - 3.0, 0.5 * 50 + 2 * 4 - 3.0, 1.5 * 50 + 2 * 4 - 3.0},
+      {"every burnable species",
+       Feed({{sp::H2S, 10.0},
+             {sp::SO2, 1.0},
+             {sp::CO, 2.0},
+             {sp::COS, 1.0},
+             {sp::CS2, 0.5},
+             {sp::S2, 0.5},
+             {sp::S6, 0.1},
+             {sp::S8, 0.1},
+             {sp::NH3, 4.0},
+             {sp::H2, 2.0}}),
+       0.0, 0.5 * 10 - 1.0 + 0.5 * 2 + 0.5 * 1 + 1.0 * 0.5 + 0.75 * 4 + 0.5 * 2,
+       1.5 * 10 + 0.5 * 2 + 1.5 * 1 + 3 * 0.5 + 2 * 0.5 + 6 * 0.1 + 8 * 0.1 + 0.75 * 4 + 0.5 * 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OxidantBracket bracket = OxidantSearchBracket(c.feed);
+    EXPECT_NEAR(bracket.LeastO2Mol, c.least, 1e-12 * c.most);
+    EXPECT_NEAR(bracket.StartO2Mol, c.start, 1e-12 * c.most);
+    EXPECT_NEAR(bracket.MostO2Mol, c.most, 1e-12 * c.most);
+  }
+}
+
+// At a target ratio far below 2 the oxidant is near what burns everything, and the search finds
+// it there, short of complete combustion (worked out here).
+TEST(AirForRatio, AVeryLowTargetIsFoundShortOfCompleteCombustion) {
+  const Composition feed =
+      Feed({{sp::H2S, 40.0}, {sp::CO2, 10.0}, {kMethane, 10.0}, {kEthane, 5.0}, {kPropane, 2.0}});
+  const double completeO2 = 1.5 * 40 + 2 * 10 + 3.5 * 5 + 5 * 2;
+  const FurnaceConditions conditions;
+  double lastO2 = 0.0;
+  for (double target : {0.1, 0.01, 0.001}) {
+    SCOPED_TRACE(target);
+    SolverRig rig;
+    const FurnaceResult r = AirForRatio(rig.solver, feed, target, 0.21, conditions);
+    ASSERT_EQ(r.Status, SolveStatus::Solved) << r.Message;
+    EXPECT_NEAR(r.H2SSO2Ratio, target, 1e-6 * target);
+    EXPECT_GT(r.OxidantO2Mol, lastO2);
+    EXPECT_LT(r.OxidantO2Mol, completeO2);
+    ExpectBalanceCloses(r, conditions);
+    lastO2 = r.OxidantO2Mol;
   }
 }
 
