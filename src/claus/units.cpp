@@ -36,8 +36,13 @@ UnitOutlet WasteHeatBoiler(EquilibriumSolver& solver, const ProcessGas& inlet, d
   // Slots in the solver's order: COS, CS2, H2, CO, H2S.
   const RestrictionAmounts held{
       {{gas[sp::COS], gas[sp::CS2], gas[sp::H2], gas[sp::CO], gas[sp::H2S]}}};
+  // The vapour given as S2: the solve splits it again, and an S8 below the solver's least amount
+  // (1e-8) would otherwise be dropped with its sulfur.
+  Composition lumped = gas;
+  lumped[sp::S2] += 3.0 * lumped[sp::S6] + 4.0 * lumped[sp::S8];
+  lumped[sp::S6] = lumped[sp::S8] = 0.0;
   const SolveResult solve =
-      solver.SolveRestrictedEquilibrium(gas, held, outletK, inlet.PressureAtm);
+      solver.SolveRestrictedEquilibrium(lumped, held, outletK, inlet.PressureAtm);
   out.SolveCount = 1;
   out.Outlet.Amounts = solve.Amounts.value_or(Composition{});
   out.Outlet.TemperatureK = outletK;
