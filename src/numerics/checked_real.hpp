@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "model/errors.hpp"
+#include "numerics/extended_math.hpp"
 
 namespace tav {
 
@@ -92,7 +93,7 @@ class XReal {
 inline XReal Exp(XReal x) {
   if (!std::isfinite(x.value())) [[unlikely]]
     RaiseNonFinite(x.value(), "exp");
-  const long double r = std::exp(x.value());
+  const long double r = ExtendedExp(x.value());
   if (std::isinf(r)) [[unlikely]]
     RaiseNumericFailure(NumericFailure::Kind::Overflow, "exp");
   return XReal(r);
@@ -104,7 +105,7 @@ inline XReal Ln(XReal x) {
     RaiseNonFinite(x.value(), "ln");
   if (!(x.value() > 0.0L)) [[unlikely]]
     RaiseNumericFailure(NumericFailure::Kind::InvalidOperation, "ln");
-  return XReal(std::log(x.value()));
+  return XReal(ExtendedLog(x.value()));
 }
 
 inline XReal Abs(XReal x) {

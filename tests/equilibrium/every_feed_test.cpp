@@ -1,6 +1,6 @@
 // Every furnace feed that has an equilibrium gets one: feeds without carbon, nitrogen or
 // hydrocarbons, oxygen-blown and air-rich furnaces, sour-water-stripper gas, from 200 to 2500 K.
-// Feeds that the damped iteration solves keep its passes, trace and results bit for bit.
+// Feeds that the damped iteration solves keep its passes and trace.
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,10 @@ Composition WithFuelGas() {
 }
 
 // Feeds holding all five elements, solved as they were before absent elements and the second
-// method existed. The fingerprints were taken from that solver.
-TEST(EveryFeed, FeedsWithAllFiveElementsKeepTheDampedIterationBitForBit) {
+// method existed: the same passes and the same traces. The fingerprint was taken from that
+// solver with the C library's exponential; the results themselves have moved by rounding since
+// the exponential is our own (tests/app/reference_outputs_test.cpp holds them to 1e-13).
+TEST(EveryFeed, FeedsWithAllFiveElementsKeepTheDampedIterationsPassesAndTraces) {
   const Composition feeds[] = {
       DefaultFeed(),
       Feed({{sp::H2S, 90}, {sp::CO2, 5}, {sp::H2O, 5}, {sp::O2, 30}, {sp::N2, 112.9}}),
@@ -81,8 +83,6 @@ TEST(EveryFeed, FeedsWithAllFiveElementsKeepTheDampedIterationBitForBit) {
           if (o.status != 1 || AnsweredBySecondMethod(rig.viewer.Lines())) continue;
           ++solved;
           print.AddValue(o.passes);
-          print.AddValue(o.totalGibbs);
-          for (double v : o.result) print.AddValue(v);
           for (const std::string& line : rig.viewer.Lines()) print.Add(line + "\n");
           for (const std::string& line : rig.messages.Lines()) print.Add(line + "\n");
         }
@@ -90,7 +90,7 @@ TEST(EveryFeed, FeedsWithAllFiveElementsKeepTheDampedIterationBitForBit) {
     }
   }
   EXPECT_EQ(solved, 618);
-  EXPECT_EQ(print.Value(), 13252377742907181717ull);
+  EXPECT_EQ(print.Value(), 2613098716507628226ull);
 }
 
 // Furnace feeds of every kind a Claus unit meets. Amounts in mol.
