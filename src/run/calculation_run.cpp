@@ -4,6 +4,7 @@
 
 #include "equilibrium/UEquil.hpp"
 #include "model/data_bank.hpp"
+#include "model/errors.hpp"
 #include "model/field_text.hpp"
 #include "model/safe_files.hpp"
 #include "physics/UFisica.hpp"
@@ -184,8 +185,17 @@ RunInputs InputsFromFields(const ProblemState& problem, std::string_view pressur
   RunInputs inputs = InputsOf(problem);
   inputs.PressureAtm = Named("pressure field", [&] { return ParseReal(pressureText); });
   inputs.TemperatureK =
-      Named("temperature field", [&] { return ToKelvin(ParseReal(temperatureText)); });
+      Named("temperature field", [&] { return KelvinKeepingEmpty(ParseReal(temperatureText)); });
   return inputs;
+}
+
+std::optional<ProblemFault> FindInputFault(const RunInputs& inputs) {
+  ProblemState problem;
+  problem.SpecifiedPressure = inputs.PressureAtm;
+  problem.SpecifiedTemperature = inputs.TemperatureK;
+  problem.Feed = inputs.Feed;
+  problem.Restrictions = inputs.Restrictions;
+  return FindProblemFault(problem);
 }
 
 CalculationRun::CalculationRun(ProblemState& record, RunOptions options)
@@ -198,6 +208,10 @@ void CalculationRun::LoadBank() {
 }
 
 RunResults CalculationRun::Execute(const RunInputs& inputs, RunFrontEnd& frontEnd) {
+  // An empty field or an impossible value never enters the calculation, and nothing is written.
+  if (const std::optional<ProblemFault> fault = FindInputFault(inputs))
+    throw BadInput("cannot calculate: " + DescribeProblemFaultEnglish(*fault));
+
   ProblemState& problem = problem_;
   RunResults results;
 

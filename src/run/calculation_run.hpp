@@ -44,10 +44,13 @@ struct RunInputs {
 RunInputs InputsOf(const ProblemState& problem);
 
 // The inputs of a problem with pressure and temperature (°C) taken from the two field texts, as
-// the fields show them (an empty field is EmptyValue). A number beyond the range of a double is a
-// NumericFailure naming the field.
+// the fields show them (an empty field is EmptyValue, in K too). A number beyond the range of a
+// double is a NumericFailure naming the field.
 RunInputs InputsFromFields(const ProblemState& problem, std::string_view pressureText,
                            std::string_view temperatureText);
+
+// The first value of the inputs no run may start from (FindProblemFault).
+std::optional<ProblemFault> FindInputFault(const RunInputs& inputs);
 
 struct ConversionRow {
   double TemperatureC = 0.0;
@@ -95,7 +98,9 @@ class CalculationRun {
   // that a missing or damaged bank is reported before anything else.
   void LoadBank();
 
-  // Steps 1 to 16 in order (step 1 only when LoadBank was not called), holding the working folder
+  // First the inputs are checked: an empty or impossible value (FindInputFault) is a BadInput
+  // naming it, before anything is computed or written. Then steps 1 to 16 in order (step 1 only
+  // when LoadBank was not called), holding the working folder
   // for itself (FolderLock) throughout. An IoError or a NumericFailure stops the run where it
   // happens and propagates to the caller; whatever the run left open is closed on the way out, so
   // the next run can create its files again. The files are new files of this run, and only they

@@ -22,6 +22,10 @@ namespace {
 
 using Json = CaseJson;
 
+// The number of an empty field, in a case being read or written.
+constexpr const char* kEmptyNumberFault =
+    " is empty (670106160 stands for an empty field in the windows)";
+
 int SpeciesIndexOf(std::string_view name) {
   for (int s = 1; s <= kSpeciesCount; ++s)
     if (SpeciesNames[s] == name) return s;
@@ -73,7 +77,7 @@ ProblemState ProblemOf(const Case& problem) {
   ProblemState state;
   state.SetDefaults();
   state.SpecifiedPressure = problem.PressureAtm;
-  state.SpecifiedTemperature = ToKelvin(problem.TemperatureC);
+  state.SpecifiedTemperature = KelvinKeepingEmpty(problem.TemperatureC);
   state.Feed = problem.Feed;
   state.Restrictions = problem.Restrictions;
   return state;
@@ -86,13 +90,19 @@ Case ParseCase(std::string_view text, std::string_view source, DefaultedValues* 
     reader.Fail("the problem must be a JSON object, not " + DescribeValue(document));
 
   Case problem = DefaultCase();
+  // The windows show this number as an empty field: a case never holds it.
+  const auto number = [&](const Json& value, const std::string& where) {
+    const double read = reader.Number(value, where);
+    if (read == EmptyValue) reader.Fail(QuoteName(where) + kEmptyNumberFault);
+    return read;
+  };
   for (const auto& [key, value] : document.items()) {
     if (key == "pressure_atm") {
-      problem.PressureAtm = reader.Number(value, key);
+      problem.PressureAtm = number(value, key);
       if (problem.PressureAtm <= 0.0)
         reader.Fail("\"pressure_atm\" must be above 0, not " + value.dump());
     } else if (key == "temperature_C") {
-      problem.TemperatureC = reader.Number(value, key);
+      problem.TemperatureC = number(value, key);
     } else if (key == "feed" || key == "restrictions") {
       const bool restrictions = key == "restrictions";
       if (!value.is_object())
@@ -105,7 +115,7 @@ Case ParseCase(std::string_view text, std::string_view source, DefaultedValues* 
         if (index == 0)
           reader.Fail(QuoteName(where) + ": unknown species " + QuoteName(name) +
                       " (expected one of " + NameList(restrictions) + ")");
-        const double moles = reader.Number(amount, where);
+        const double moles = number(amount, where);
         if (restrictions) {
           problem.Restrictions[index] = moles;
         } else {
@@ -145,6 +155,7 @@ std::string FormatCase(const Case& problem, std::string_view source) {
   const CaseReader checker(source);
   auto finite = [&](double value, const std::string& key) {
     if (!std::isfinite(value)) checker.Fail(QuoteName(key) + " must be a finite number");
+    if (value == EmptyValue) checker.Fail(QuoteName(key) + kEmptyNumberFault);
     return value;
   };
   Json document = Json::object();

@@ -33,6 +33,10 @@ double ToKelvin(double temperatureC) {
   return (XReal(temperatureC) + kZeroCelsiusK).ToDouble();
 }
 
+double KelvinKeepingEmpty(double celsius) {
+  return celsius == EmptyValue ? EmptyValue : ToKelvin(celsius);
+}
+
 void WriteReportHead(LineSink& report, const ProblemState& problem, const ReportDewPoints& dew) {
   report.WriteLine(" Minimización modificada de la");
   report.WriteLine("    energía libre de Gibbs.");

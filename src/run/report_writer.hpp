@@ -33,5 +33,8 @@ inline constexpr double kZeroCelsiusK = 273.15;
 double ToCelsius(double temperatureK);
 // °C to K as the run takes temperatures.
 double ToKelvin(double temperatureC);
+// The same, except that the empty marker stays the empty marker: a check of the problem still
+// finds it after the change of unit.
+double KelvinKeepingEmpty(double celsius);
 
 }  // namespace tav

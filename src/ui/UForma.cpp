@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 
@@ -55,12 +57,15 @@ TForm2::TForm2(ProblemState& problem, QWidget* parent)
   setTabOrder(StringGrid2, BitBtn1);
 
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &TForm2::OnFocusChanged);
+  // Keys pressed in the editor act in the editor (eventFilter).
+  qApp->installEventFilter(this);
   hide();
 }
 
 // Destroying the window moves the focus; by then it must no longer reach this object's handlers.
 TForm2::~TForm2() {
   disconnect(focusWatch_);
+  qApp->removeEventFilter(this);
 }
 
 void TForm2::FormActivate() {
@@ -186,6 +191,31 @@ bool TForm2::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) BecameActive();
   if (event->type() == QEvent::WindowDeactivate) BecameInactive();
   return QWidget::event(event);
+}
+
+// Qt lets the shortcuts of a tool window's parent act while the tool window is active: Alt+T
+// would click the main window's "&Terminar" and end the program, Ctrl+S save the case without the
+// cells being edited. Keys pressed here act here: the editor's own accelerator clicks its button,
+// as the mouse does, and a key with a modifier or a function key reaches no other window.
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this && isActiveWindow()) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers =
+        key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    if (QKeySequence(key->keyCombination()) == QKeySequence::mnemonic(BitBtn1->text())) {
+      if (type == QEvent::KeyPress && BitBtn1->isEnabled()) BitBtn1->animateClick();
+      event->accept();
+      return true;
+    }
+    const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
+    if (type == QEvent::ShortcutOverride && (modifiers != Qt::NoModifier || functionKey)) {
+      event->accept();  // no shortcut: the key goes to the control with the focus
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm2::showEvent(QShowEvent* event) {

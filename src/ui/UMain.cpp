@@ -377,7 +377,8 @@ void TForm1::BitBtn3Click() {
 
 void TForm1::BitBtn4Click() {
   if (!CheckFocusedField()) return;
-  const bool completed = RunGuarded(this, [this] {
+  std::optional<ProblemFault> refused;
+  const bool completed = RunGuarded(this, [this, &refused] {
     const BusyCursor busy;
     const Composition feed = problem_.Feed;
     const RestrictionAmounts restrictions = problem_.Restrictions;
@@ -385,10 +386,13 @@ void TForm1::BitBtn4Click() {
     options.BankPath = FindDataBank(bankPlaces_);
     CalculationRun run(problem_, options);
     run.LoadBank();  // a missing data bank is reported before a bad field
+    const RunInputs inputs =
+        InputsFromFields(problem_, Edit2->text().toStdString(), Edit1->text().toStdString());
+    // An empty field or cell never enters the calculation: the box below names it.
+    refused = FindInputFault(inputs);
+    if (refused) return;
     LastRun last;
-    last.Results = run.Execute(
-        InputsFromFields(problem_, Edit2->text().toStdString(), Edit1->text().toStdString()),
-        *this);
+    last.Results = run.Execute(inputs, *this);
     last.Feed = feed;
     last.BankPath = options.BankPath;
     last.Restrictions = restrictions;
@@ -396,7 +400,9 @@ void TForm1::BitBtn4Click() {
     last.FinalComposition = problem_.FinalComposition;
     lastRun_ = std::move(last);
   });
-  if (!completed) return;  // the last complete run stays the one to keep and to chart
+  if (refused)
+    ShowErrorBox(this, "No se puede calcular.\n\n" + Utf8(DescribeProblemFault(*refused)));
+  if (!completed || refused) return;  // the last complete run stays the one to keep and to chart
   GuardarInforme1->setEnabled(true);
   ExportarResultados1->setEnabled(true);
   if (chart_ != nullptr) chart_->SetRun(MakeChartRun());
@@ -470,6 +476,11 @@ std::optional<Case> TForm1::CaseFromWindow() {
       value = savedValue;
       return true;
     }
+    // An empty field: the check of the whole case below names it.
+    if (field.text() == Utf8(kEmptyMarker)) {
+      value = EmptyValue;
+      return true;
+    }
     ValidateField(field);
     if (field.text() == Utf8(kEmptyMarker)) return false;
     return RunGuarded(this, [&] { value = ParseReal(field.text().toStdString()); });
@@ -477,6 +488,11 @@ std::optional<Case> TForm1::CaseFromWindow() {
   if (!read(*Edit2, saved_.PressureText, saved_.Numbers.PressureAtm, current.PressureAtm) ||
       !read(*Edit1, saved_.TemperatureText, saved_.Numbers.TemperatureC, current.TemperatureC))
     return std::nullopt;
+  // Nothing empty or impossible is saved: a case holds what a run can start from.
+  if (const std::optional<ProblemFault> fault = FindProblemFault(ProblemOf(current))) {
+    ShowErrorBox(this, "No se puede guardar el caso.\n\n" + Utf8(DescribeProblemFault(*fault)));
+    return std::nullopt;
+  }
   // The train window's settings once edited there; untouched, the case keeps its own as they are.
   if (train_ != nullptr && train_->SettingsEdited()) {
     const bool trainRead = RunGuarded(train_, [&] {

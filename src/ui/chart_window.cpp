@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QShortcut>
 #include <QSplitter>
 #include <QSvgGenerator>
 #include <QTableWidget>
@@ -139,6 +140,8 @@ TChartWindow::TChartWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowIcon(ProgramIcon());
   resize(1000, 700);
   setMinimumSize(720, 520);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::hide);
 
   conversionChart_ = MakeChart("Conversión de equilibrio a azufre elemental");
   conversionX_ = TemperatureAxis();

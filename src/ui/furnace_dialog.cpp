@@ -148,6 +148,7 @@ void TFurnaceDialog::CalculateClick() {
     conditions.HeatLossPercent = ReadField(*HeatLossEdit, "Pérdida de calor");
     conditions.PressureAtm = ReadField(*pressureField_, "Presión de la ventana principal");
     conditions.Restrictions = problem_.Restrictions;
+    RefuseFaults(problem_, conditions.PressureAtm);
     const double oxygen = ReadField(*OxygenEdit, "Fracción de O2 del oxidante");
     const double ratio = ReadField(*RatioEdit, "Relación H2S/SO2 buscada");
 

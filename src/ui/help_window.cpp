@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -33,13 +34,18 @@ THelpWindow::THelpWindow(QString helpFile, QWidget* parent)
 
   auto* contents = new QPushButton("&Contenido");
   auto* back = new QPushButton("A&trás");
-  auto* close = new QPushButton("&Cerrar");
+  // Alt+C is "&Contenido"; Escape closes as well.
+  auto* close = new QPushButton("Ce&rrar");
   contents->setObjectName("HelpContents");
+  close->setObjectName("HelpClose");
+  back->setObjectName("HelpBack");
   back->setEnabled(false);
   connect(contents, &QPushButton::clicked, this, &THelpWindow::ShowContents);
   connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
   connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
   connect(close, &QPushButton::clicked, this, &QWidget::hide);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::hide);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(contents);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "model/catalogue.hpp"
@@ -18,6 +19,12 @@ QLineEdit* MakeNumberField(QWidget* parent, const QString& name, int width) {
   field->setFont(FixedFont(11));
   field->setFixedWidth(width);
   return field;
+}
+
+void RefuseFaults(const ProblemState& problem, double pressureAtm) {
+  std::optional<ProblemFault> fault = FindPressureFault(pressureAtm);
+  if (!fault) fault = FindFeedFault(problem.Feed, problem.Restrictions);
+  if (fault) throw BadInput(DescribeProblemFault(*fault));
 }
 
 void ShownNumbers::Show(QLineEdit* field, double value) {

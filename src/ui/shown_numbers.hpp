@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "model/problem_state.hpp"
+
 class QLineEdit;
 class QWidget;
 
@@ -13,6 +15,11 @@ namespace tav {
 
 // A number field of the settings windows, `width` pixels wide.
 QLineEdit* MakeNumberField(QWidget* parent, const QString& name, int width);
+
+// Before a calculation of the settings windows: BadInput naming the first value of the feed and
+// restrictions the editor left, or of the main window's pressure, that no calculation may start
+// from (empty, negative, ...).
+void RefuseFaults(const ProblemState& problem, double pressureAtm);
 
 class ShownNumbers {
  public:

@@ -1,6 +1,8 @@
 #include "ui/start_up.hpp"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "ui/UForma.hpp"
 #include "ui/UMain.hpp"
@@ -13,6 +15,19 @@ void PrepareApplication(QApplication& application) {
   QApplication::setApplicationName("tavirelo");
   QApplication::setDesktopFileName("tavirelo");
   application.setWindowIcon(ProgramIcon());
+  // Qt's own dialogs and buttons (open, save, print, their questions) speak the program's
+  // language. Without the translations installed they stay in English; nothing else changes.
+  auto* translator = new QTranslator(&application);
+  if (translator->load("qtbase_es", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  } else {
+    delete translator;
+  }
+}
+
+bool OpenCaseArgument(TForm1& window, const QStringList& arguments) {
+  if (arguments.size() < 2 || arguments.at(1).isEmpty()) return false;
+  return window.OpenCase(arguments.at(1));
 }
 
 ProgramWindows CreateWindows(const QString& helpFile) {

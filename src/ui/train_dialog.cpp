@@ -221,6 +221,7 @@ void TTrainDialog::CalculateClick() {
     Case problem;
     problem.PressureAtm = ReadField(*pressureField_, "Presión de la ventana principal");
     problem.Restrictions = problem_.Restrictions;
+    RefuseFaults(problem_, problem.PressureAtm);
     const TrainConditions conditions = TrainConditionsOf(problem, settings.Furnace, settings.Train);
 
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -137,27 +137,51 @@ TEST_F(RunTest, TraceFilesAreClosedAndCompleteWhenTheFrontEndSeesThem) {
 
 // ---- Inputs at the edges ----
 
-TEST_F(RunTest, EmptyTemperatureFieldReportsTheFailedSolveAndStillWritesTheReport) {
-  const RunResults results = Run("     1.0000", " < Vacío >");
-  EXPECT_DOUBLE_EQ(problem_.SpecifiedTemperature, EmptyValue + 273.15);
-  EXPECT_EQ(results.FinalStatus, SolveStatus::Failed);
-  EXPECT_EQ(frontEnd_.events,
-            (std::vector<std::string>{
-                "failure: No se resolvió la minimización de la energía libre de Gibbs.", "report",
-                "traces closed"}));
-  const std::vector<std::string> lines = ReportLines(frontEnd_.report);
-  ASSERT_EQ(lines.size(), 83u);
-  EXPECT_EQ(lines[5], " T especificada     = 670106160.00 C");
-  // A fresh problem has no final composition to show: zeros, and no dew point.
-  EXPECT_EQ(lines[8], " T rocio al final   =  -273.15 C");
-  EXPECT_EQ(lines[19], "     H2S   212.3535   111.9166     0.0000");
-  // The rest does not depend on the specified temperature.
-  const std::vector<std::string> golden = ReportLines(Golden());
-  for (int i : {0, 1, 3, 4, 6, 7, 10, 12, 16, 18, 49, 50, 82}) EXPECT_EQ(lines[i], golden[i]) << i;
-  // The message log holds the solver's entry; it is removed like the other files.
-  EXPECT_NE(frontEnd_.messagesAtClose.find("La temperatura est\xE1 fuera del intervalo v\xE1lido."),
-            std::string::npos);
-  EXPECT_TRUE(FilesLeft().empty());
+// An empty field or cell, or a value no gas can have, never enters the calculation: the run is
+// refused before it writes anything, naming the value, and the problem keeps what it held.
+TEST_F(RunTest, EmptyOrImpossibleInputsAreRefusedBeforeAnyFileIsWritten) {
+  struct Refused {
+    const char* Name;
+    const char* Pressure;
+    const char* Temperature;
+    std::function<void(ProblemState&)> Change;
+    const char* Fault;
+  };
+  const Refused cases[] = {
+      {"empty temperature field", "     1.0000", " < Vacío >", {}, "the temperature is empty"},
+      {"empty pressure field", " < Vacío >", "  1000.0000", {}, "the pressure is empty"},
+      {"text that is no number", "abc", "  1000.0000", {}, "the pressure is empty"},
+      {"empty feed cell", "     1.0000", "  1000.0000",
+       [](ProblemState& p) { p.Feed[sp::SO2] = EmptyValue; }, "feed SO2 is empty"},
+      {"empty restriction cell", "     1.0000", "  1000.0000",
+       [](ProblemState& p) { p.Restrictions[2] = EmptyValue; }, "restriction CS2 is empty"},
+      {"negative feed", "     1.0000", "  1000.0000",
+       [](ProblemState& p) { p.Feed[sp::N2] = -5.0; }, "feed N2 must not be negative"},
+      {"zero pressure", "     0.0000", "  1000.0000", {}, "the pressure must be above 0 atm"},
+      {"below absolute zero", "     1.0000", "  -300.0000", {}, "must be above 0 K"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.Name);
+    problem_.SetDefaults();
+    if (c.Change) c.Change(problem_);
+    const ProblemState before = problem_;
+    try {
+      Run(c.Pressure, c.Temperature);
+      ADD_FAILURE() << "the run computed";
+    } catch (const BadInput& error) {
+      EXPECT_NE(std::string(error.what()).find(c.Fault), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(frontEnd_.events.empty());
+    EXPECT_TRUE(FilesLeft().empty());
+    EXPECT_EQ(problem_.Feed, before.Feed);
+    EXPECT_EQ(problem_.Restrictions, before.Restrictions);
+    EXPECT_EQ(problem_.SpecifiedPressure, before.SpecifiedPressure);
+    EXPECT_EQ(problem_.SpecifiedTemperature, before.SpecifiedTemperature);
+  }
+  // The run after a refused one computes the default problem as ever.
+  problem_.SetDefaults();
+  Run();
+  EXPECT_EQ(frontEnd_.report, Golden());
 }
 
 // A final solve that rejects its temperature writes no result: its column shows zeros and the

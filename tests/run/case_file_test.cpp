@@ -204,6 +204,11 @@ TEST(CaseFileTest, FaultsNameTheFileAndTheFault) {
       {R"({"restrictions": {"SO2": 1}})", "unknown species \"SO2\""},
       {R"({"pressure_atm": 0})", "\"pressure_atm\" must be above 0"},
       {R"({"feed": {"O2": -1}})", "must not be negative"},
+      // The number the windows show as an empty field.
+      {R"({"feed": {"O2": 670106160}})", "\"feed.O2\" is empty"},
+      {R"({"feed": {}, "restrictions": {"CO": 670106160.0}})", "\"restrictions.CO\" is empty"},
+      {R"({"feed": {}, "temperature_C": 670106160})", "\"temperature_C\" is empty"},
+      {R"({"feed": {}, "pressure_atm": 6.7010616e8})", "\"pressure_atm\" is empty"},
       {R"({"temperature_C": "1000"})", "must be a number, not the string"},
       {R"({"pressure_atm": 1e999})", "number overflow"},
       {"[1, 2]", "must be a JSON object, not an array"},
@@ -228,6 +233,9 @@ TEST(CaseFileTest, WriterRefusesWhatTheReaderWouldRefuse) {
       {[&](Case& c) { c.TemperatureC = nan; }, "\"temperature_C\" must be a finite number"},
       {[](Case& c) { c.Feed[sp::N2] = -1.0; }, "\"feed.N2\" must not be negative"},
       {[](Case& c) { c.Restrictions[3] = HUGE_VAL; }, "\"restrictions.H2\" must be a finite"},
+      {[](Case& c) { c.Feed[sp::SO2] = EmptyValue; }, "\"feed.SO2\" is empty"},
+      {[](Case& c) { c.TemperatureC = EmptyValue; }, "\"temperature_C\" is empty"},
+      {[](Case& c) { c.Restrictions[1] = EmptyValue; }, "\"restrictions.COS\" is empty"},
       {[](Case& c) {
          c.Settings = {{"colour", "1"}};
        },

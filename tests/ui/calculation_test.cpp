@@ -78,31 +78,84 @@ class CalculationTest : public QObject {
     QVERIFY(!RunFilesLeft());
   }
 
-  // The solve at an empty temperature fails: the box comes before the report, which still
-  // arrives.
-  void emptyTemperatureGivesTheSolveFailureBoxAndAReport() {
-    Main().Edit1->setFocus();
-    Main().Edit1->setText("abc");
-    {
-      BoxAnswerer answerer;
-      PressKey(Qt::Key_Tab);
-      QCOMPARE(answerer.Boxes().size(), 1);
-    }
-    QCOMPARE(Main().Edit1->text(), QString(" < Vacío >"));
-    QString paneAtBox = "not seen";
-    BoxAnswerer answerer(
-        [&](const BoxAnswerer::Box&) { paneAtBox = Main().RichEdit1->toPlainText(); });
+  // An empty field or cell, a negative amount or a pressure not above 0 never enters the
+  // calculation: "&Calcular" gives a box that names the field or the species, before the run
+  // writes anything; the pane keeps the last report.
+  void emptyOrImpossibleValuesAreRefusedNamingThem_data() {
+    QTest::addColumn<QString>("pressure");
+    QTest::addColumn<QString>("temperature");
+    QTest::addColumn<int>("species");  // the feed entry changed; 0 for none
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("named");
+    const QString p = "     1.0000", t = "  1000.0000";
+    QTest::newRow("empty T") << p << " < Vacío >" << 0 << 0.0
+                             << "El campo T (temperatura, C) está vacío: escriba un número.";
+    QTest::newRow("empty P") << " < Vacío >" << t << 0 << 0.0
+                             << "El campo P (presión, atm) está vacío: escriba un número.";
+    QTest::newRow("zero P") << "     0.0000" << t << 0 << 0.0
+                            << "El campo P (presión, atm) debe ser mayor que 0, no 0.0000.";
+    QTest::newRow("below 0 K")
+        << p << "  -300.0000" << 0 << 0.0
+        << "El campo T (temperatura, C) debe estar por encima del cero absoluto (-273.15 C), no "
+           "-300.0000.";
+    QTest::newRow("empty feed cell")
+        << p << t << int(sp::SO2) << EmptyValue
+        << "Los moles de SO2 están vacíos en el editor de la composición: escriba un número (0 "
+           "si no hay).";
+    QTest::newRow("negative feed")
+        << p << t << int(sp::O2) << -5.0 << "Los moles de O2 no pueden ser negativos (-5.0000).";
+  }
+  void emptyOrImpossibleValuesAreRefusedNamingThem() {
+    QFETCH(QString, pressure);
+    QFETCH(QString, temperature);
+    QFETCH(int, species);
+    QFETCH(double, amount);
+    QFETCH(QString, named);
+    Main().RichEdit1->setFocus();  // the fields were left before they were emptied
     Main().BitBtn4->click();
-    QCOMPARE(answerer.Boxes().size(), 1);
-    const BoxAnswerer::Box& box = answerer.Boxes()[0];
-    QCOMPARE(box.Text, QString("No se resolvió la minimización de la energía libre de Gibbs."));
-    QCOMPARE(box.Caption, QString("Error"));
-    QCOMPARE(box.Icon, QMessageBox::Critical);
-    QCOMPARE(box.ButtonCount, 1);
-    QCOMPARE(paneAtBox, QString());
-    const QStringList lines = PaneLines(Main());
-    QCOMPARE(lines.size(), 83);
-    QCOMPARE(lines[5], QString(" T especificada     = 670106160.00 C"));
+    const QString before = Main().RichEdit1->toPlainText();
+    QCOMPARE(PaneLines(Main()).size(), 83);
+    const ProblemState problem = Main().Problem();
+    Main().Edit2->setText(pressure);
+    Main().Edit1->setText(temperature);
+    if (species != 0) Main().Problem().Feed[species] = amount;
+    BoxAnswerer answerer;
+    Main().BitBtn4->click();
+    QCOMPARE(answerer.Texts(), QStringList{"No se puede calcular.\n\n" + named});
+    QCOMPARE(answerer.Boxes()[0].Icon, QMessageBox::Critical);
+    QCOMPARE(Main().RichEdit1->toPlainText(), before);
+    QCOMPARE(Main().Problem().SpecifiedPressure, problem.SpecifiedPressure);
+    QCOMPARE(Main().Problem().SpecifiedTemperature, problem.SpecifiedTemperature);
+    QVERIFY(!RunFilesLeft());
+  }
+
+  // "abc" typed for H2S in the editor, Enter, "&Terminar" and the box's OK: the cell is empty,
+  // and neither "&Calcular" nor a save takes it.
+  void anEmptyEditorCellReachesNoRunAndNoCase() {
+    QTemporaryDir folder;
+    Main().BitBtn3->click();
+    TForm2& editor = *Main().Editor();
+    QVERIFY(WaitActive(editor));
+    editor.StringGrid1->setFocus();
+    editor.StringGrid1->setCurrentCell(0, 1);  // H2S
+    TypeText("abc");
+    PressKey(Qt::Key_Return);
+    BoxAnswerer answerer;
+    QTest::mouseClick(editor.BitBtn1, Qt::LeftButton);
+    QCOMPARE(answerer.Texts(), QStringList{" Se esperaba un número real... "});
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(Main().Problem().Feed[sp::H2S], EmptyValue);
+    QVERIFY(Activate(Main()));
+    Main().BitBtn4->click();
+    const QString named =
+        "Los moles de H2S están vacíos en el editor de la composición: escriba "
+        "un número (0 si no hay).";
+    QCOMPARE(answerer.Texts().value(1), "No se puede calcular.\n\n" + named);
+    QCOMPARE(Main().RichEdit1->toPlainText(), QString());
+    QVERIFY(!Main().SaveCase(folder.filePath("caso.json")));
+    QCOMPARE(answerer.Texts().value(2), "No se puede guardar el caso.\n\n" + named);
+    QVERIFY(!QFile::exists(folder.filePath("caso.json")));
+    QCOMPARE(answerer.Boxes().size(), 3);
     QVERIFY(!RunFilesLeft());
   }
 

@@ -101,6 +101,8 @@ class CaseCommandsTest : public QObject {
     QTest::newRow("text for a number")
         << QByteArray("{\"temperature_C\": \"mil\"}") << "temperature_C";
     QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01", 4) << "JSON";
+    QTest::newRow("the empty field's number")
+        << QByteArray("{\"feed\": {\"SO2\": 670106160}}") << "feed.SO2";
     QTest::newRow("missing file") << QByteArray() << "";
   }
   void damagedCaseIsRefused() {
@@ -132,6 +134,30 @@ class CaseCommandsTest : public QObject {
     QCOMPARE(Main().CasePath(), Path("bueno.json"));
     QCOMPARE(Main().windowTitle(), caption);
     QVERIFY(Main().CaseModified());
+  }
+
+  // `tavirelo caso.json` opens its argument; a file that is no case gives the usual box and the
+  // default problem stays; no argument opens nothing.
+  void aCaseFileGivenOnTheCommandLineIsOpened() {
+    Case given = DefaultCase();
+    given.TemperatureC = 850.0;
+    WriteCaseFile(Path("dado.json").toStdString(), given);
+    QVERIFY(!OpenCaseArgument(Main(), {"tavirelo"}));
+    QVERIFY(Main().CasePath().isEmpty());
+    QVERIFY(OpenCaseArgument(Main(), {"tavirelo", Path("dado.json")}));
+    QCOMPARE(Main().CasePath(), Path("dado.json"));
+    QCOMPARE(Main().Edit1->text(), QString("   850.0000"));
+
+    fixture_.emplace();
+    QVERIFY(fixture_->Ready());
+    WriteBytes(Path("roto.json"), "{\"feed\": ");
+    BoxAnswerer answerer;
+    QVERIFY(!OpenCaseArgument(Main(), {"tavirelo", Path("roto.json")}));
+    QCOMPARE(answerer.Boxes().size(), 1);
+    QVERIFY2(answerer.Boxes()[0].Text.startsWith("No se pudo abrir el caso"),
+             qPrintable(answerer.Boxes()[0].Text));
+    QVERIFY(Main().CasePath().isEmpty());
+    QCOMPARE(Main().Edit1->text(), QString("  1000.0000"));
   }
 
   // Leaving with unsaved changes asks; the answer decides whether the window closes and whether
@@ -191,6 +217,30 @@ class CaseCommandsTest : public QObject {
     QVERIFY(!Main().SaveCase(Path("nada.json")));
     QCOMPARE(answerer.Texts(), QStringList({" Se esperaba un número real... "}));
     QVERIFY(!QFile::exists(Path("nada.json")));
+    QVERIFY(Main().CasePath().isEmpty());
+  }
+
+  // A field left empty, or an amount the editor took that no gas can have: the save is refused
+  // with a box naming it, and no file is written.
+  void saveRefusesEmptyAndImpossibleValues() {
+    Main().Edit2->setText(" < Vacío >");
+    BoxAnswerer answerer;
+    QVERIFY(!Main().SaveCase(Path("caso.json")));
+    QCOMPARE(answerer.Texts(), QStringList{"No se puede guardar el caso.\n\nEl campo P (presión, "
+                                           "atm) está vacío: escriba un número."});
+    Main().Edit2->setText("     1.0000");
+    Main().Problem().Feed[sp::N2] = -5.0;
+    QVERIFY(!Main().SaveCase(Path("caso.json")));
+    QCOMPARE(answerer.Texts().value(1),
+             QString("No se puede guardar el caso.\n\nLos moles de N2 no pueden ser negativos "
+                     "(-5.0000)."));
+    Main().Problem().Feed[sp::N2] = 719.941;
+    Main().Problem().Restrictions[2] = EmptyValue;
+    QVERIFY(!Main().SaveCase(Path("caso.json")));
+    QVERIFY2(answerer.Texts().value(2).contains("La restricción de CS2 está vacía"),
+             qPrintable(answerer.Texts().value(2)));
+    QCOMPARE(answerer.Boxes().size(), 3);
+    QVERIFY(!QFile::exists(Path("caso.json")));
     QVERIFY(Main().CasePath().isEmpty());
   }
 

@@ -73,6 +73,18 @@ class ChartWindowTest : public QObject {
   }
   void cleanup() { fixture_.reset(); }
 
+  // Escape closes the chart window; the main window stays.
+  void escapeClosesTheChart() {
+    QTest::keyClick(&Main(), Qt::Key_F2);
+    TChartWindow* chart = Main().ChartWindow();
+    QVERIFY(chart != nullptr);
+    QVERIFY(WaitActive(*chart));
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : chart, Qt::Key_Escape);
+    QTRY_VERIFY(!chart->isVisible());
+    QVERIFY(Main().isVisible());
+  }
+
   void chartIsBuiltFromTheRun() {
     TChartWindow* chart = RunAndChart();
     QVERIFY(chart != nullptr);

@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -349,6 +350,45 @@ class EditorWindowTest : public QObject {
     Main().BitBtn3Click();
     QVERIFY(WaitActive(Editor()));
     QCOMPARE(Editor().frameGeometry().center(), centre);
+  }
+
+  // Keys pressed in the editor act in the editor. Alt+T is its own "&Terminar", as the mouse
+  // clicks it: the editor hides and stores what was typed, the program goes on. The main
+  // window's accelerators and menu keys do nothing here.
+  void theEditorsKeysActInTheEditor_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("hides");
+    QTest::newRow("Alt+T") << int(Qt::Key_T) << int(Qt::AltModifier) << true;
+    QTest::newRow("Alt+C (Calcular)") << int(Qt::Key_C) << int(Qt::AltModifier) << false;
+    QTest::newRow("Alt+E (Editar)") << int(Qt::Key_E) << int(Qt::AltModifier) << false;
+    QTest::newRow("Ctrl+S (Guardar caso)") << int(Qt::Key_S) << int(Qt::ControlModifier) << false;
+    QTest::newRow("F2 (Gráfico)") << int(Qt::Key_F2) << int(Qt::NoModifier) << false;
+  }
+  void theEditorsKeysActInTheEditor() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, hides);
+    QVERIFY(OpenEditor());
+    TStringGrid& grid = *Editor().StringGrid1;
+    grid.setFocus();
+    grid.setCurrentCell(12, 1);  // N2
+    TypeText("12.5");            // the in-place editor is still open
+    BoxAnswerer answerer;
+    PressKey(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::qWait(300);  // an accelerator clicks its button a moment later
+    QVERIFY(Main().isVisible());
+    QCOMPARE(Editor().isVisible(), !hides);
+    QVERIFY2(answerer.Boxes().isEmpty(), qPrintable(answerer.Texts().join('|')));
+    QVERIFY(answerer.FileDialogs().isEmpty());
+    QVERIFY(Main().RichEdit1->toPlainText().isEmpty());
+    QVERIFY(Main().ChartWindow() == nullptr);
+    if (hides) {
+      QCOMPARE(Problem().Feed[sp::N2], 12.5);
+    } else {
+      QVERIFY(QApplication::activeWindow() == &Editor());
+      QVERIFY(grid.Holds(QApplication::focusWidget()));
+    }
   }
 
   void closeBoxHidesWithoutDestroyingAndStores() {

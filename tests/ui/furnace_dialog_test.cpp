@@ -182,6 +182,35 @@ class FurnaceDialogTest : public QObject {
     }
   }
 
+  // The feed the editor left with an empty cell or a negative amount, or a main window's pressure
+  // not above 0, never reaches the calculation: the box names the species or the field.
+  void emptyOrImpossibleFeedIsRefusedNamingIt() {
+    TFurnaceDialog& dialog = Open();
+    const struct {
+      int species;
+      double amount;
+      const char* pressure;
+      const char* named;
+    } cases[] = {
+        {sp::H2S, EmptyValue, "     1.0000", "Los moles de H2S están vacíos"},
+        {sp::O2, -5.0, "     1.0000", "Los moles de O2 no pueden ser negativos (-5.0000)."},
+        {0, 0.0, "    -1.0000", "El campo P (presión, atm) debe ser mayor que 0"},
+    };
+    for (const auto& c : cases) {
+      const ProblemState kept = Main().Problem();
+      if (c.species != 0) Main().Problem().Feed[c.species] = c.amount;
+      Main().Edit2->setText(c.pressure);
+      BoxAnswerer answerer;
+      dialog.CalculateButton->click();
+      QCOMPARE(answerer.Boxes().size(), 1);
+      QVERIFY2(answerer.Boxes()[0].Text.contains(c.named), qPrintable(answerer.Boxes()[0].Text));
+      QVERIFY(!dialog.UseTemperatureButton->isEnabled());
+      QVERIFY(dialog.ResultsPane->toPlainText().isEmpty());
+      Main().Problem() = kept;
+      Main().Edit2->setText("     1.0000");
+    }
+  }
+
   // A case's furnace settings come to the fields exactly; edited, they mark the case changed and
   // are saved with it; untouched, the case keeps its keys as they were written.
   void settingsAreOpenedFromTheCaseAndSavedWithIt() {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +69,25 @@ class HelpTest : public QObject {
           "No se resolvió la minimización de la energía libre de Gibbs."}) {
       QVERIFY2(html.contains(QString::fromUtf8(needle)), needle);
     }
+  }
+
+  // Each button of the help has an access key of its own, and Escape closes the window.
+  void helpKeysAreDistinctAndEscapeCloses() {
+    QTest::keyClick(&Main(), Qt::Key_F1);
+    QTRY_VERIFY(Main().HelpWindow() != nullptr && Main().HelpWindow()->isVisible());
+    THelpWindow* help = Main().HelpWindow();
+    QVERIFY(WaitActive(*help));
+    QStringList keys;
+    for (const QPushButton* button : help->findChildren<QPushButton*>()) {
+      const QKeySequence key = QKeySequence::mnemonic(button->text());
+      QVERIFY2(!key.isEmpty(), qPrintable(button->text()));
+      QVERIFY2(!keys.contains(key.toString()), qPrintable(button->text()));
+      keys << key.toString();
+    }
+    QCOMPARE(keys.size(), 3);
+    QTest::keyClick(help->Browser(), Qt::Key_Escape);
+    QTRY_VERIFY(!help->isVisible());
+    QVERIFY(Main().isVisible());
   }
 
   // A help folder next to the program wins over the installed and the source-tree copies.

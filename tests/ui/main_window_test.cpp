@@ -1,6 +1,8 @@
 // The main window as the user meets it: layout, fields, focus-leave validation, shortcuts.
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -351,6 +353,17 @@ class MainWindowTest : public QObject {
     QVERIFY(!Main().Editor()->isVisible());
     Main().BitBtn3->click();
     QVERIFY(Main().Editor()->isVisible());
+  }
+
+  // Qt's own dialogs and buttons speak Spanish, as the rest of the program does.
+  void qtsOwnDialogsAreInSpanish() {
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
+                             QDialogButtonBox::Open | QDialogButtonBox::Save);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QString("Cancelar"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Open)->text(), QString("Abrir"));
+    QFileDialog dialog(&Main(), "Abrir caso");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QCOMPARE(dialog.labelText(QFileDialog::FileType), QString("Ficheros de tipo:"));
   }
 
   void terminarClosesBothWindows() {

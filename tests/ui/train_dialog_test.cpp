@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <optional>
+#include <tuple>
 
 #include "claus/claus_train.hpp"
 #include "gui_test_support.hpp"
@@ -132,6 +133,26 @@ class TrainDialogTest : public QObject {
                qPrintable(answerer.Boxes()[0].Text));
       QVERIFY(!dialog.ExportButton->isEnabled());
       c.field->setText(before);
+    }
+  }
+
+  // The feed the editor left with an empty cell or a negative amount never reaches the train: the
+  // box names the species.
+  void emptyOrImpossibleFeedIsRefusedNamingIt() {
+    TTrainDialog& dialog = Open();
+    for (const auto& [species, amount, named] :
+         {std::tuple<int, double, const char*>{sp::SO2, EmptyValue,
+                                               "Los moles de SO2 están vacíos"},
+          std::tuple<int, double, const char*>{sp::N2, -5.0, "Los moles de N2 no pueden ser"}}) {
+      const double kept = Main().Problem().Feed[species];
+      Main().Problem().Feed[species] = amount;
+      BoxAnswerer answerer;
+      dialog.CalculateButton->click();
+      QCOMPARE(answerer.Boxes().size(), 1);
+      QVERIFY2(answerer.Boxes()[0].Text.contains(named), qPrintable(answerer.Boxes()[0].Text));
+      QVERIFY(!dialog.ExportButton->isEnabled());
+      QCOMPARE(dialog.StagesTable->rowCount(), 0);
+      Main().Problem().Feed[species] = kept;
     }
   }
 
