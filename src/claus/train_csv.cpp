@@ -23,7 +23,11 @@ std::string TrainCsv(const TrainResult& result) {
   std::string csv =
       "unit,name,temperature_in_K,temperature_out_K,sulfur_condensed_mol,"
       "sulfur_condensed_percent,dew_point_margin_K";
-  for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) csv += "," + std::string(SpeciesNames[s]);
+  // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "," + std::string at -O3.
+  for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) {
+    csv += ',';
+    csv += SpeciesNames[s];
+  }
   csv += '\n';
   for (const TrainStage& stage : result.Stages) {
     csv += UnitKey(stage.Unit) + "," + UnitName(stage.Unit, stage.Number) + "," +
@@ -31,7 +35,10 @@ std::string TrainCsv(const TrainResult& result) {
            Number(stage.SulfurCondensedMol) + "," + Number(stage.SulfurCondensedPercent) + ",";
     if (stage.Unit == TrainUnit::Converter && stage.DewPointK > 0.0)
       csv += Number(stage.DewPointMarginK);
-    for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) csv += "," + Number(stage.Outlet[s]);
+    for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) {
+      csv += ',';
+      csv += Number(stage.Outlet[s]);
+    }
     csv += '\n';
   }
   csv += "recovery," + Number(result.Recovery) + "\n";
