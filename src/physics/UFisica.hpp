@@ -8,6 +8,7 @@
 #include "model/trace_log.hpp"
 #include "numerics/UNumera.hpp"
 #include "physics/enthalpy.hpp"
+#include "physics/water_steam.hpp"
 
 namespace tav {
 

@@ -24,6 +24,12 @@ double SpeciesEnthalpy(const DataBank& bank, int species, double temperatureK);
 double CompositionEnthalpy(const DataBank& bank, const Composition& composition,
                            double temperatureK);
 
+// Enthalpy of a mole of sulfur atoms as condensed sulfur at T, kJ/mol, on the scale of the bank's
+// enthalpies (elements at 298.15 K): solid below the melting point (388.36 K), liquid above, from
+// the NASA Glenn records S(a), S(b) and S(L).
+inline constexpr double kSulfurMeltingK = 388.36;
+double CondensedSulfurEnthalpy(double temperatureK);
+
 // Raises the same BadInput unless the bank holds enthalpy data for species 1..last.
 void RequireEnthalpyData(const DataBank& bank, int last = kSpeciesCount);
 
