@@ -7,6 +7,7 @@
 #include <string>
 
 #include "claus/sulfur_vapour.hpp"
+#include "claus/train_search.hpp"
 #include "model/text_format.hpp"
 
 namespace tav {
@@ -40,6 +41,8 @@ std::string UnitName(TrainUnit unit, int number) {
       return "Recalentador " + std::to_string(number);
     case TrainUnit::Converter:
       return "Convertidor " + std::to_string(number);
+    case TrainUnit::Mixer:
+      return "Mezclador";
   }
   return {};
 }
@@ -56,6 +59,8 @@ std::string UnitKey(TrainUnit unit) {
       return "reheater";
     case TrainUnit::Converter:
       return "converter";
+    case TrainUnit::Mixer:
+      return "mixer";
   }
   return {};
 }
@@ -81,33 +86,62 @@ void CheckTrainConditions(const TrainConditions& conditions) {
     throw BadInput(
         "El oxidante para una relación H2S/SO2 se busca solo en el horno adiabático, sin "
         "temperatura fijada.");
+  for (int i = 1; i <= conditions.ConverterCount; ++i) CheckApproach(conditions.ApproachK[i]);
+  if (!(conditions.FurnaceFraction >= kLeastFurnaceFraction && conditions.FurnaceFraction <= 1.0))
+    throw BadInput("La fracción del gas ácido que va al horno debe estar entre 1/3 y 1.");
+  const TrainLimits& limits = conditions.Limits;
+  if (!(InRange(limits.StableFlameK) && InRange(limits.AmmoniaDestructionK)))
+    throw BadInput(
+        "Las temperaturas de llama estable y de destrucción del amoníaco deben estar entre 200 y "
+        "2500 K.");
+  if (!(limits.AmmoniaSlipPpmv >= 0.0 && std::isfinite(limits.AmmoniaSlipPpmv)))
+    throw BadInput("El NH3 admitido a la salida del horno debe ser un número no negativo (ppmv).");
+  if (!(limits.DewPointMarginK >= 0.0 && limits.DewPointMarginK <= kLargestApproachK))
+    throw BadInput("El margen sobre el punto de rocío debe estar entre 0 y 500 K.");
+  if (!(limits.TailRatioTolerance > 0.0 && std::isfinite(limits.TailRatioTolerance)))
+    throw BadInput("La tolerancia de la relación del gas de cola debe ser mayor que 0.");
 }
 
-TrainResult ClausTrain(EquilibriumSolver& solver, const Composition& feed,
-                       const TrainConditions& conditions) {
-  CheckTrainConditions(conditions);
+namespace {
+
+// One train with the oxidant the conditions fix (any air setting but ForTailRatio).
+TrainResult RunTrain(EquilibriumSolver& solver, const Composition& feed,
+                     const TrainConditions& conditions) {
   TrainResult result;
   const double pressure = conditions.Furnace.PressureAtm;
   const DataBank& bank = solver.Bank();
+
+  // Split flow: the furnace takes its share of the acid gas with all the oxidant; the rest waits
+  // for the first converter. A fraction of 1 leaves the feed as it is.
+  Composition furnaceFeed = feed;
+  const bool split = conditions.FurnaceFraction != 1.0;
+  if (split) {
+    for (int s = 1; s <= kSpeciesCount; ++s) {
+      furnaceFeed[s] = conditions.FurnaceFraction * feed[s];
+      result.Bypass[s] = feed[s] - furnaceFeed[s];
+    }
+    result.BypassTemperatureK = conditions.Furnace.InletTemperatureK;
+  }
+  const Composition* joining = split ? &result.Bypass : nullptr;
 
   // The furnace: adiabatic (as fed, with an oxidant, with the oxidant for a ratio) or at a fixed
   // temperature with the same oxidant.
   FurnaceResult& furnace = result.Furnace;
   if (conditions.FurnaceTemperatureK == 0.0) {
     if (conditions.Air == FurnaceAir::ForRatio)
-      furnace = AirForRatio(solver, feed, conditions.TargetRatio, conditions.OxygenFraction,
-                            conditions.Furnace);
+      furnace = AirForRatio(solver, furnaceFeed, conditions.TargetRatio, conditions.OxygenFraction,
+                            conditions.Furnace, joining);
     else if (conditions.Air == FurnaceAir::GivenOxidant)
-      furnace = FurnaceWithOxidant(solver, feed, conditions.OxidantO2Mol, conditions.OxygenFraction,
-                                   conditions.Furnace);
+      furnace = FurnaceWithOxidant(solver, furnaceFeed, conditions.OxidantO2Mol,
+                                   conditions.OxygenFraction, conditions.Furnace);
     else
-      furnace = AdiabaticTemperature(solver, feed, conditions.Furnace);
+      furnace = AdiabaticTemperature(solver, furnaceFeed, conditions.Furnace);
   } else {
     // The oxidant as the adiabatic furnace adds it, then one solve at the given temperature.
     const double o2 = conditions.Air == FurnaceAir::GivenOxidant ? conditions.OxidantO2Mol : 0.0;
     if (!(std::isfinite(o2) && o2 >= 0.0))
       throw BadInput("El O2 añadido con el oxidante debe ser un número no negativo.");
-    furnace.Feed = feed;
+    furnace.Feed = furnaceFeed;
     furnace.OxidantO2Mol = o2;
     furnace.OxidantN2Mol = o2 * OxidantNitrogenPerOxygen(conditions.OxygenFraction);
     furnace.Feed[sp::O2] += furnace.OxidantO2Mol;
@@ -119,16 +153,20 @@ TrainResult ClausTrain(EquilibriumSolver& solver, const Composition& feed,
     furnace.Status = solved ? SolveStatus::Solved : SolveStatus::Failed;
     if (solved) furnace.Gas = *solve.Amounts;
     furnace.AdiabaticTemperatureK = conditions.FurnaceTemperatureK;
+    if (solved) furnace.H2SSO2Ratio = RatioOf(furnace.Gas);
     if (!solved)
       furnace.Message = "No se resolvió el equilibrio del horno a " +
                         Kelvin(conditions.FurnaceTemperatureK) + ".";
   }
   result.SolveCount += furnace.SolveCount;
   result.Feed = furnace.Feed;
+  if (split)
+    for (int s = 1; s <= kSpeciesCount; ++s) result.Feed[s] += result.Bypass[s];
   if (furnace.Status != SolveStatus::Solved) {
     result.Message = furnace.Message.empty() ? "El horno no tiene solución." : furnace.Message;
     return result;
   }
+  result.FurnaceRatio = RatioOf(furnace.Gas);
   result.FeedSulfurMol = SulfurAtoms(result.Feed);
   if (!(result.FeedSulfurMol > 0.0)) {
     result.Message = "La alimentación no contiene azufre.";
@@ -159,7 +197,7 @@ TrainResult ClausTrain(EquilibriumSolver& solver, const Composition& feed,
     UnitOutlet furnaceOut;
     furnaceOut.Outlet = gas;
     addStage(TrainUnit::Furnace, 1,
-             ProcessGas{result.Feed, conditions.Furnace.InletTemperatureK, pressure}, furnaceOut);
+             ProcessGas{furnace.Feed, conditions.Furnace.InletTemperatureK, pressure}, furnaceOut);
     if (!furnace.Message.empty()) result.Stages.back().Warnings.push_back(furnace.Message);
   }
   // Each unit in turn; false ends the train at a unit without an answer.
@@ -178,26 +216,22 @@ TrainResult ClausTrain(EquilibriumSolver& solver, const Composition& feed,
     return result;
   if (!run(TrainUnit::Condenser, 1, SulfurCondenser(solver, gas, conditions.CondenserK[1])))
     return result;
+  if (split &&
+      !run(TrainUnit::Mixer, 1,
+           MixingPoint(bank, gas, ProcessGas{result.Bypass, result.BypassTemperatureK, pressure})))
+    return result;
+  result.ConverterInletRatio = RatioOf(gas.Amounts);
   for (int k = 1; k <= conditions.ConverterCount; ++k) {
     if (!run(TrainUnit::Reheater, k, Reheater(gas, conditions.ReheatK[k]))) return result;
     const double hydrolysis = k == 1 ? conditions.HydrolysisFraction : 0.0;
-    if (!run(TrainUnit::Converter, k, CatalyticConverter(solver, gas, hydrolysis))) return result;
+    if (!run(TrainUnit::Converter, k,
+             CatalyticConverter(solver, gas, hydrolysis, conditions.ApproachK[k])))
+      return result;
     TrainStage& converter = result.Stages.back();
     double ratio = 0.0;
     converter.DewPointK = SulfurDewPoint(gas.Amounts, ratio, pressure);
-    if (converter.DewPointK > 0.0) {
+    if (converter.DewPointK > 0.0)
       converter.DewPointMarginK = gas.TemperatureK - converter.DewPointK;
-      if (converter.DewPointMarginK < 0.0)
-        converter.Warnings.push_back(
-            "La salida del convertidor " + std::to_string(k) + " (" + Kelvin(gas.TemperatureK) +
-            ") está por debajo de su punto de rocío del azufre (" + Kelvin(converter.DewPointK) +
-            "): el azufre líquido llenaría el catalizador.");
-    } else {
-      converter.Warnings.push_back(
-          "No se halló el punto de rocío del azufre a la salida del "
-          "convertidor " +
-          std::to_string(k) + ".");
-    }
     if (!run(TrainUnit::Condenser, k + 1,
              SulfurCondenser(solver, gas, conditions.CondenserK[k + 1])))
       return result;
@@ -209,6 +243,18 @@ TrainResult ClausTrain(EquilibriumSolver& solver, const Composition& feed,
   result.H2SSO2Ratio = RatioOf(gas.Amounts);
   result.SulfurLostMol = SulfurAtoms(gas.Amounts);
   result.Recovery = result.SulfurCondensedMol / result.FeedSulfurMol;
+  return result;
+}
+
+}  // namespace
+
+TrainResult ClausTrain(EquilibriumSolver& solver, const Composition& feed,
+                       const TrainConditions& conditions) {
+  CheckTrainConditions(conditions);
+  TrainResult result = conditions.Air == FurnaceAir::ForTailRatio
+                           ? AirForTailRatio(solver, feed, conditions, RunTrain)
+                           : RunTrain(solver, feed, conditions);
+  AddTrainWarnings(result, feed, conditions);
   return result;
 }
 

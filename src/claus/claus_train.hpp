@@ -58,21 +58,62 @@ UnitOutlet SulfurCondenser(EquilibriumSolver& solver, const ProcessGas& inlet, d
 // Heated (or cooled) to `outletK` without reaction.
 UnitOutlet Reheater(const ProcessGas& inlet, double outletK);
 
+// Beds fall short of equilibrium by an approach temperature of at most this.
+inline constexpr double kLargestApproachK = 500.0;
+// BadInput for an approach temperature out of 0..kLargestApproachK.
+void CheckApproach(double approachK);
+
 // The adiabatic catalytic converter: the Claus reaction at equilibrium, COS, CS2, H2 and CO held at
 // their inlet amounts (less the `hydrolysisFraction` of COS and CS2 hydrolysed to H2S and CO2
-// beforehand), at the temperature where the outlet's enthalpy equals the inlet's.
+// beforehand), at the temperature where the outlet's enthalpy equals the inlet's. With an
+// `approachK` above 0 the outlet's composition is the equilibrium of the outlet temperature plus
+// it (a bed that falls short of equilibrium). Hydrocarbons (species 15-24) pass unchanged.
 UnitOutlet CatalyticConverter(EquilibriumSolver& solver, const ProcessGas& inlet,
-                              double hydrolysisFraction = 0.0);
+                              double hydrolysisFraction = 0.0, double approachK = 0.0);
 
-enum class TrainUnit { Furnace, Boiler, Condenser, Reheater, Converter };
+// Two gases joined without reaction: the amounts added, at the temperature where the mixture's
+// enthalpy equals the two gases' (between their temperatures), at the lower pressure.
+UnitOutlet MixingPoint(const DataBank& bank, const ProcessGas& a, const ProcessGas& b);
+
+// Published typical shares of COS and CS2 hydrolysed in a first converter at its usual outlet
+// (about 300-340 C), for the hydrolysis setting.
+struct HydrolysisPreset {
+  const char* Name;
+  double Fraction;
+  const char* Source;
+};
+inline constexpr HydrolysisPreset kHydrolysisPresets[] = {
+    {"alumina", 0.5,
+     "activated alumina: about 50 % of CS2 and COS (30-70 % CS2, 50-80 % COS; Clark et al., Appl. "
+     "Catal. B 31 (2001) 107; Lavery et al., Sulphur 402 (2022))"},
+    {"titania", 0.95,
+     "titania: 95 % and more (Laperdrix et al., Appl. Catal. B 17 (1998) 167; Clark et al., Appl. "
+     "Catal. B 31 (2001) 107)"},
+};
+
+enum class TrainUnit { Furnace, Boiler, Condenser, Reheater, Converter, Mixer };
 
 // Spanish name of a unit with its number ("Convertidor 2"), and a plain English key for files.
 std::string UnitName(TrainUnit unit, int number);
 std::string UnitKey(TrainUnit unit);
 
-// How the furnace is run: as the problem gives it, at a fixed temperature, with a given oxidant or
-// with the oxidant for an H2S/SO2 ratio.
-enum class FurnaceAir { AsFed, GivenOxidant, ForRatio };
+// How the furnace is run: as the problem gives it, at a fixed temperature, with a given oxidant,
+// with the oxidant for an H2S/SO2 ratio at the first converter's inlet (the furnace gas with the
+// bypassed acid gas, if any), or with the oxidant for that ratio in the tail gas.
+enum class FurnaceAir { AsFed, GivenOxidant, ForRatio, ForTailRatio };
+
+// The split-flow furnace takes at least this share of the acid gas.
+inline constexpr double kLeastFurnaceFraction = 1.0 / 3.0;
+
+// What the warnings of a train are measured against.
+struct TrainLimits {
+  double StableFlameK = 925.0 + kCelsiusToKelvin;
+  double AmmoniaDestructionK = 1250.0 + kCelsiusToKelvin;
+  double AmmoniaSlipPpmv = 50.0;  // NH3 left in the furnace gas, wet
+  double DewPointMarginK = 0.0;   // a converter outlet nearer its sulfur dew point is warned of
+  // Relative distance of the tail gas's H2S/SO2 from the target that is warned of.
+  double TailRatioTolerance = 0.25;
+};
 
 struct TrainConditions {
   int32_t ConverterCount = kDefaultConverters;
@@ -80,6 +121,11 @@ struct TrainConditions {
   Array1<double, kMaxCondensers> CondenserK = kDefaultCondenserK;
   Array1<double, kMaxConverters> ReheatK = kDefaultReheatK;
   double HydrolysisFraction = 0.0;  // of COS and CS2, first converter only
+  // Approach to equilibrium of each converter, K (0: equilibrium at the outlet temperature).
+  Array1<double, kMaxConverters> ApproachK{};
+  // Share of the acid gas fed to the furnace with all the oxidant; the rest joins the gas before
+  // the first converter's reheater, at the furnace's inlet temperature.
+  double FurnaceFraction = 1.0;
   // Furnace: adiabatic unless FurnaceTemperatureK is above 0.
   FurnaceConditions Furnace{};
   double FurnaceTemperatureK = 0.0;
@@ -87,6 +133,7 @@ struct TrainConditions {
   double OxygenFraction = kAirOxygenFraction;
   double TargetRatio = kDefaultTargetRatio;
   double OxidantO2Mol = 0.0;
+  TrainLimits Limits{};
 };
 
 struct TrainStage {
@@ -106,6 +153,14 @@ struct TrainStage {
   std::vector<std::string> Warnings;  // Spanish, for the user
 };
 
+// A warning of the train: what kind, the stage it belongs to (index into Stages; -1 for the
+// train as a whole) and the message the stage also carries.
+struct TrainWarning {
+  std::string Code;
+  int32_t Stage = -1;
+  std::string Message;
+};
+
 struct TrainResult {
   SolveStatus Status = SolveStatus::Failed;  // Solved: computed to the end; else Message says why
   std::string Message;
@@ -120,6 +175,14 @@ struct TrainResult {
   double H2SSO2Ratio = 0.0;    // +infinity without SO2
   double SulfurLostMol = 0.0;  // S atoms in the tail gas
   int32_t SolveCount = 0;
+  // Split flow: the acid gas that bypassed the furnace (nothing at a fraction of 1).
+  Composition Bypass{};
+  double BypassTemperatureK = 0.0;
+  // H2S/SO2 at the furnace outlet and at the first converter's inlet (they differ with split flow).
+  double FurnaceRatio = 0.0;
+  double ConverterInletRatio = 0.0;
+  std::vector<TrainWarning> Warnings;  // every stage's and the train's own
+  int32_t TrainRuns = 1;               // trains run to find the oxidant for the tail-gas ratio
 };
 
 // Settings out of range raise BadInput (converters 1..3, temperatures in 200-2500 K, condensers

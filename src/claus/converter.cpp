@@ -30,10 +30,17 @@ struct Point {
 
 }  // namespace
 
+void CheckApproach(double approachK) {
+  if (!(approachK >= 0.0 && approachK <= kLargestApproachK))
+    throw BadInput("La aproximación al equilibrio debe estar entre 0 y " +
+                   FormatFixed(kLargestApproachK, 0, 0) + " K.");
+}
+
 UnitOutlet CatalyticConverter(EquilibriumSolver& solver, const ProcessGas& inlet,
-                              double hydrolysisFraction) {
+                              double hydrolysisFraction, double approachK) {
   if (!(hydrolysisFraction >= 0.0 && hydrolysisFraction < 1.0))
     throw BadInput("La fracción hidrolizada de COS y CS2 debe estar entre 0 y 1 (sin llegar a 1).");
+  CheckApproach(approachK);
   if (!(inlet.TemperatureK >= kTrainLowestK && inlet.TemperatureK <= kTrainHighestK))
     throw BadInput("La temperatura de entrada del convertidor debe estar entre 200 y 2500 K.");
   const DataBank& bank = solver.Bank();
@@ -57,6 +64,10 @@ UnitOutlet CatalyticConverter(EquilibriumSolver& solver, const ProcessGas& inlet
     return out;
   }
   const RestrictionAmounts held{{{gas[sp::COS], gas[sp::CS2], gas[sp::H2], gas[sp::CO], 0.0}}};
+  // Hydrocarbons that bypassed the furnace pass the catalyst as they came; the solver would burn
+  // them with the gas's oxygen.
+  Composition inert{};
+  for (int s = kFirstHydrocarbon; s <= kSpeciesCount; ++s) std::swap(inert[s], gas[s]);
 
   const double inletEnthalpy = CompositionEnthalpy(bank, inlet.Amounts, inlet.TemperatureK);
   double scale = 0.0;
@@ -66,19 +77,30 @@ UnitOutlet CatalyticConverter(EquilibriumSolver& solver, const ProcessGas& inlet
   const double tolerance = kBalanceTolerance * scale;
 
   bool failed = false;
+  // The bed falls short of equilibrium by `approachK`: the gas leaving at T has the equilibrium
+  // composition of T + approachK.
   const auto evaluate = [&](double temperatureK) {
     Point point;
     point.T = temperatureK;
+    const double equilibriumK = temperatureK + approachK;
+    if (equilibriumK > kTrainHighestK) {
+      failed = true;
+      out.Status = SolveStatus::Failed;
+      out.Message = "La temperatura de equilibrio del convertidor (" + Kelvin(equilibriumK) +
+                    ") supera 2500 K.";
+      return point;
+    }
     const SolveResult solve =
-        solver.SolveRestrictedEquilibrium(gas, held, temperatureK, inlet.PressureAtm);
+        solver.SolveRestrictedEquilibrium(gas, held, equilibriumK, inlet.PressureAtm);
     ++out.SolveCount;
     if (solve.Status != SolveStatus::Solved) {
       failed = true;
       out.Status = SolveStatus::Failed;
-      out.Message = "No se resolvió el equilibrio del convertidor a " + Kelvin(temperatureK) + ".";
+      out.Message = "No se resolvió el equilibrio del convertidor a " + Kelvin(equilibriumK) + ".";
       return point;
     }
     point.Gas = *solve.Amounts;
+    for (int s = kFirstHydrocarbon; s <= kSpeciesCount; ++s) point.Gas[s] = inert[s];
     point.Residual = CompositionEnthalpy(bank, point.Gas, temperatureK) - inletEnthalpy;
     return point;
   };

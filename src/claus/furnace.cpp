@@ -168,20 +168,27 @@ struct GasState {
   double HeatLossKJ = 0.0;
 };
 
+// The feed before its oxidant and the oxidant added, for an oxidant preheated apart.
+struct FeedParts {
+  const Composition& AcidGas;
+  double OxidantO2Mol = 0.0;
+  double OxidantN2Mol = 0.0;
+};
+
 class AdiabaticSearch {
  public:
   AdiabaticSearch(EquilibriumSolver& solver, const Composition& feed,
-                  const FurnaceConditions& conditions)
-      : solver_(solver), feed_(feed), conditions_(conditions) {}
+                  const FurnaceConditions& conditions, const FeedParts& parts)
+      : solver_(solver), feed_(feed), conditions_(conditions), parts_(parts) {}
 
   // Fills the temperature, gas and enthalpies of `result`; returns why it did not find one. The
   // search starts at `hintK` (a temperature found for a similar feed) or at 1000 K.
   Outcome Run(FurnaceResult& result, std::optional<double> hintK) {
-    const double startK =
-        std::clamp(hintK.value_or(kFirstGuessK), kFurnaceLowestK, kFurnaceHighestK);
+    const double highestK = kFurnaceHighestK - conditions_.ApproachK;
+    const double startK = std::clamp(hintK.value_or(kFirstGuessK), kFurnaceLowestK, highestK);
     const DataBank& bank = solver_.Bank();
     RequireEnthalpyData(bank, kEquilibriumSpeciesCount);
-    feedEnthalpy_ = CompositionEnthalpy(bank, feed_, conditions_.InletTemperatureK);
+    feedEnthalpy_ = FeedEnthalpy();
     double scale = 0.0;
     for (int s = 1; s <= kSpeciesCount; ++s) {
       if (feed_[s] == 0.0) continue;
@@ -195,12 +202,15 @@ class AdiabaticSearch {
       return Outcome::NoFuel;
     }
 
+    // Short of equilibrium by the approach: the gas at T has the composition of T + approach.
+    const double approachK = conditions_.ApproachK;
     const auto evaluate = [&](double temperatureK) -> std::optional<Probe<GasState>> {
+      const double equilibriumK = temperatureK + approachK;
       const SolveResult solve = solver_.SolveRestrictedEquilibrium(
-          feed_, conditions_.Restrictions, temperatureK, conditions_.PressureAtm);
+          feed_, conditions_.Restrictions, equilibriumK, conditions_.PressureAtm);
       ++result.SolveCount;
       if (solve.Status != SolveStatus::Solved) {
-        result.Message = "No se resolvió el equilibrio químico a " + Kelvin(temperatureK) + ".";
+        result.Message = "No se resolvió el equilibrio químico a " + Kelvin(equilibriumK) + ".";
         return std::nullopt;
       }
       GasState state;
@@ -215,8 +225,8 @@ class AdiabaticSearch {
     if (!found) return Outcome::SolveFailed;
     if (found->Sign != 0) {
       const double firstStepK = FirstStep(*found);
-      auto walk = WalkToRoot(std::move(*found), true, firstStepK, kFurnaceLowestK, kFurnaceHighestK,
-                             evaluate);
+      auto walk =
+          WalkToRoot(std::move(*found), true, firstStepK, kFurnaceLowestK, highestK, evaluate);
       if (walk.Stopped) return Outcome::SolveFailed;
       if (!walk.Bracketed && walk.Lower.Sign > 0) {
         result.Message =
@@ -242,6 +252,19 @@ class AdiabaticSearch {
   }
 
  private:
+  // The acid gas at its inlet temperature and the oxidant at its own, when it is preheated apart.
+  double FeedEnthalpy() const {
+    const DataBank& bank = solver_.Bank();
+    const double airK = conditions_.AirInletTemperatureK;
+    if (airK == 0.0 || airK == conditions_.InletTemperatureK)
+      return CompositionEnthalpy(bank, feed_, conditions_.InletTemperatureK);
+    Composition oxidant{};
+    oxidant[sp::O2] = parts_.OxidantO2Mol;
+    oxidant[sp::N2] = parts_.OxidantN2Mol;
+    return CompositionEnthalpy(bank, parts_.AcidGas, conditions_.InletTemperatureK) +
+           CompositionEnthalpy(bank, oxidant, airK);
+  }
+
   double FirstStep(const Probe<GasState>& probe) const {
     const Composition& gas = probe.Data.Gas;
     const double heatCapacity = CompositionEnthalpy(solver_.Bank(), gas, probe.X + 0.5) -
@@ -263,6 +286,7 @@ class AdiabaticSearch {
   EquilibriumSolver& solver_;
   const Composition& feed_;
   const FurnaceConditions& conditions_;
+  const FeedParts& parts_;
   double feedEnthalpy_ = 0.0;
 };
 
@@ -277,6 +301,12 @@ void CheckConditions(const Composition& feed, const FurnaceConditions& condition
         "La pérdida de calor debe estar entre 0 y 100 % del calor liberado (sin llegar a 100).");
   if (!(std::isfinite(conditions.PressureAtm) && conditions.PressureAtm > 0.0))
     throw BadInput("La presión debe ser mayor que 0 atm.");
+  const double air = conditions.AirInletTemperatureK;
+  if (!(air == 0.0 || (air >= kLowestInletK && air <= kHighestInletK)))
+    throw BadInput(
+        "La temperatura de entrada del aire debe estar entre 200 y 2500 K (-73.15 y 2226.85 °C).");
+  if (!(conditions.ApproachK >= 0.0 && conditions.ApproachK <= 500.0))
+    throw BadInput("La aproximación al equilibrio del horno debe estar entre 0 y 500 K.");
   double total = 0.0;
   for (int s = 1; s <= kSpeciesCount; ++s) {
     if (!(std::isfinite(feed[s]) && feed[s] >= 0.0))
@@ -316,7 +346,9 @@ Outcome Burn(EquilibriumSolver& solver, const Composition& feed, double oxygenMo
   withOxidant[sp::O2] += result.OxidantO2Mol;
   withOxidant[sp::N2] += result.OxidantN2Mol;
   result.OxidantPerMolFeed = (result.OxidantO2Mol + result.OxidantN2Mol) / Total(feed);
-  const Outcome outcome = AdiabaticSearch(solver, withOxidant, conditions).Run(result, hintK);
+  const FeedParts parts{feed, result.OxidantO2Mol, result.OxidantN2Mol};
+  const Outcome outcome =
+      AdiabaticSearch(solver, withOxidant, conditions, parts).Run(result, hintK);
   result.Status = outcome == Outcome::Found ? SolveStatus::Solved : SolveStatus::Failed;
   if (outcome == Outcome::Found) {
     result.Message.clear();
@@ -370,13 +402,16 @@ OxidantBracket OxidantSearchBracket(const Composition& feed) {
 }
 
 FurnaceResult AirForRatio(EquilibriumSolver& solver, const Composition& feed, double targetRatio,
-                          double oxygenFraction, const FurnaceConditions& conditions) {
+                          double oxygenFraction, const FurnaceConditions& conditions,
+                          const Composition* joining) {
   CheckConditions(feed, conditions);
   const double nitrogenPerOxygen = OxidantNitrogenPerOxygen(oxygenFraction);
   if (!(std::isfinite(targetRatio) && targetRatio > 0.0))
     throw BadInput("La relación H2S/SO2 buscada debe ser mayor que 0.");
   const std::string target = FormatFixed(targetRatio, 0, 4);
 
+  Composition joined{};  // what joins the furnace gas before the ratio is measured
+  if (joining != nullptr) joined = *joining;
   if (!(SulfurCarriers(feed) - feed[sp::SO2] > 0.0)) {
     FurnaceResult result;
     result.Feed = feed;
@@ -384,7 +419,15 @@ FurnaceResult AirForRatio(EquilibriumSolver& solver, const Composition& feed, do
     return result;
   }
 
-  const OxidantBracket bracket = OxidantSearchBracket(feed);
+  OxidantBracket bracket = OxidantSearchBracket(feed);
+  if (joining != nullptr) {
+    // The bypassed acid gas counts in the ratio: the search spans the oxygen of the whole gas.
+    Composition whole = feed;
+    for (int s = 1; s <= kSpeciesCount; ++s) whole[s] += joined[s];
+    const OxidantBracket all = OxidantSearchBracket(whole);
+    bracket.MostO2Mol = std::max(all.MostO2Mol, bracket.LeastO2Mol);
+    bracket.StartO2Mol = std::clamp(all.StartO2Mol, bracket.LeastO2Mol, bracket.MostO2Mol);
+  }
   const double least = bracket.LeastO2Mol, most = bracket.MostO2Mol, start = bracket.StartO2Mol;
 
   int32_t solves = 0;
@@ -398,7 +441,8 @@ FurnaceResult AirForRatio(EquilibriumSolver& solver, const Composition& feed, do
     switch (outcome) {
       case Outcome::Found: {
         hintK = result.AdiabaticTemperatureK;
-        const double h2s = result.Gas[sp::H2S], so2 = result.Gas[sp::SO2];
+        const double h2s = result.Gas[sp::H2S] + joined[sp::H2S];
+        const double so2 = result.Gas[sp::SO2] + joined[sp::SO2];
         if (!(so2 > 0.0)) return Sided(oxygenMol, 1, std::move(result));
         if (!(h2s > 0.0)) return Sided(oxygenMol, -1, std::move(result));
         const double miss = std::log(h2s) - std::log(so2) - std::log(targetRatio);

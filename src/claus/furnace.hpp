@@ -24,6 +24,10 @@ inline constexpr double kDefaultTargetRatio = 2.0;
 
 struct FurnaceConditions {
   double InletTemperatureK = 298.15;  // feed and oxidant enter at this temperature
+  // The oxidant preheated apart: its own inlet temperature (0: the feed's).
+  double AirInletTemperatureK = 0.0;
+  // Approach to equilibrium, K: the gas leaving at T has the equilibrium composition of T plus it.
+  double ApproachK = 0.0;
   // Heat lost, in percent of the heat released: the enthalpy the gas formed would give up on
   // cooling back to the inlet temperature with its composition unchanged.
   double HeatLossPercent = 0.0;
@@ -77,9 +81,12 @@ struct OxidantBracket {
 OxidantBracket OxidantSearchBracket(const Composition& feed);
 
 // The oxidant whose addition makes the H2S/SO2 ratio of the gas at its adiabatic temperature
-// equal `targetRatio`. Status Failed with a message when no amount does (the feed's own ratio is
-// already below the target, the gas leaves 298.15-2500 K first, a solve failed).
+// equal `targetRatio`; with `joining`, the ratio of the gas once that gas (the acid gas that
+// bypassed the furnace) has joined it. Status Failed with a message when no amount does (the
+// feed's own ratio is already below the target, the gas leaves 298.15-2500 K first, a solve
+// failed).
 FurnaceResult AirForRatio(EquilibriumSolver& solver, const Composition& feed, double targetRatio,
-                          double oxygenFraction, const FurnaceConditions& conditions);
+                          double oxygenFraction, const FurnaceConditions& conditions,
+                          const Composition* joining = nullptr);
 
 }  // namespace tav

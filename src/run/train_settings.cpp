@@ -17,7 +17,9 @@ using Json = CaseJson;  // keys written in the documented order
 constexpr std::string_view kTrainKey = "train";
 constexpr const char* kKnownKeys =
     "converters, boiler_C, condensers_C, reheat_C, hydrolysis, air_for_ratio, oxidant_mol, "
-    "furnace_temperature_C";
+    "furnace_temperature_C, air_for_tail_ratio, furnace_fraction, acid_gas_inlet_C, air_inlet_C, "
+    "approach_K, furnace_approach_K, stable_flame_C, ammonia_destruction_C, ammonia_slip_ppmv, "
+    "dew_point_margin_K, tail_ratio_tolerance";
 
 // A number as the case writer writes it: the shortest text that reads back to the same double.
 std::string Shortest(double value) {
@@ -67,6 +69,37 @@ void Check(const TrainReader& reader, const TrainSettings& s) {
     reader.Fail("\"train.oxidant_mol\" must be a number of at least 0, not " +
                 Shortest(*s.OxidantMol));
   if (s.FurnaceC) CheckTemperature(reader, "train.furnace_temperature_C", *s.FurnaceC);
+  if (s.AirForTailRatio) {
+    if (const char* why = TargetRatioProblem(*s.AirForTailRatio))
+      reader.Fail("\"train.air_for_tail_ratio\"" + std::string(why) + ", not " +
+                  Shortest(*s.AirForTailRatio));
+  }
+  if (!(s.FurnaceFraction >= kLeastFurnaceFraction && s.FurnaceFraction <= 1.0))
+    reader.Fail("\"train.furnace_fraction\" must be from 1/3 to 1, not " +
+                Shortest(s.FurnaceFraction));
+  if (s.AcidGasInletC) CheckTemperature(reader, "train.acid_gas_inlet_C", *s.AcidGasInletC);
+  if (s.AirInletC) CheckTemperature(reader, "train.air_inlet_C", *s.AirInletC);
+  for (int i = 1; i <= kMaxConverters; ++i)
+    if (!(s.ApproachK[i] >= 0.0 && s.ApproachK[i] <= kLargestApproachK))
+      reader.Fail("\"train.approach_K\" must be from 0 to 500, not " + Shortest(s.ApproachK[i]));
+  if (!(s.FurnaceApproachK >= 0.0 && s.FurnaceApproachK <= kLargestApproachK))
+    reader.Fail("\"train.furnace_approach_K\" must be from 0 to 500, not " +
+                Shortest(s.FurnaceApproachK));
+  CheckTemperature(reader, "train.stable_flame_C", s.StableFlameC);
+  CheckTemperature(reader, "train.ammonia_destruction_C", s.AmmoniaDestructionC);
+  if (!(std::isfinite(s.AmmoniaSlipPpmv) && s.AmmoniaSlipPpmv >= 0.0))
+    reader.Fail("\"train.ammonia_slip_ppmv\" must be a number of at least 0, not " +
+                Shortest(s.AmmoniaSlipPpmv));
+  if (!(s.DewPointMarginK >= 0.0 && s.DewPointMarginK <= kLargestApproachK))
+    reader.Fail("\"train.dew_point_margin_K\" must be from 0 to 500, not " +
+                Shortest(s.DewPointMarginK));
+  if (!(std::isfinite(s.TailRatioTolerance) && s.TailRatioTolerance > 0.0))
+    reader.Fail("\"train.tail_ratio_tolerance\" must be a number above 0, not " +
+                Shortest(s.TailRatioTolerance));
+  if (s.AirForTailRatio && s.AirForRatio)
+    reader.Fail("\"train.air_for_ratio\" and \"train.air_for_tail_ratio\" exclude each other");
+  if (s.AirForTailRatio && s.OxidantMol)
+    reader.Fail("\"train.air_for_tail_ratio\" and \"train.oxidant_mol\" exclude each other");
   if (s.AirForRatio && s.OxidantMol)
     reader.Fail("\"train.air_for_ratio\" and \"train.oxidant_mol\" exclude each other");
   // The oxidant for a ratio is found from the furnace's energy balance, which a fixed
@@ -112,6 +145,34 @@ TrainSettings TrainSettingsOf(const Case& problem, std::string_view source) {
         settings.OxidantMol = reader.Number(item, where);
       } else if (name == "furnace_temperature_C") {
         settings.FurnaceC = reader.Number(item, where);
+      } else if (name == "air_for_tail_ratio") {
+        settings.AirForTailRatio = reader.Number(item, where);
+      } else if (name == "furnace_fraction") {
+        settings.FurnaceFraction = reader.Number(item, where);
+      } else if (name == "acid_gas_inlet_C") {
+        settings.AcidGasInletC = reader.Number(item, where);
+      } else if (name == "air_inlet_C") {
+        settings.AirInletC = reader.Number(item, where);
+      } else if (name == "approach_K") {
+        // One number for every converter, or a list in train order.
+        if (item.is_array()) {
+          reader.Temperatures(item, where, settings.ApproachK);
+        } else {
+          const double approach = reader.Number(item, where);
+          for (int i = 1; i <= kMaxConverters; ++i) settings.ApproachK[i] = approach;
+        }
+      } else if (name == "furnace_approach_K") {
+        settings.FurnaceApproachK = reader.Number(item, where);
+      } else if (name == "stable_flame_C") {
+        settings.StableFlameC = reader.Number(item, where);
+      } else if (name == "ammonia_destruction_C") {
+        settings.AmmoniaDestructionC = reader.Number(item, where);
+      } else if (name == "ammonia_slip_ppmv") {
+        settings.AmmoniaSlipPpmv = reader.Number(item, where);
+      } else if (name == "dew_point_margin_K") {
+        settings.DewPointMarginK = reader.Number(item, where);
+      } else if (name == "tail_ratio_tolerance") {
+        settings.TailRatioTolerance = reader.Number(item, where);
       } else {
         reader.Fail("unknown key " + QuoteName(where) + " (expected " + kKnownKeys + ")");
       }
@@ -136,6 +197,19 @@ void SetTrainSettings(Case& problem, const TrainSettings& settings) {
   if (settings.AirForRatio) train["air_for_ratio"] = *settings.AirForRatio;
   if (settings.OxidantMol) train["oxidant_mol"] = *settings.OxidantMol;
   if (settings.FurnaceC) train["furnace_temperature_C"] = *settings.FurnaceC;
+  if (settings.AirForTailRatio) train["air_for_tail_ratio"] = *settings.AirForTailRatio;
+  train["furnace_fraction"] = settings.FurnaceFraction;
+  if (settings.AcidGasInletC) train["acid_gas_inlet_C"] = *settings.AcidGasInletC;
+  if (settings.AirInletC) train["air_inlet_C"] = *settings.AirInletC;
+  Json approach = Json::array();
+  for (int i = 1; i <= kMaxConverters; ++i) approach.push_back(settings.ApproachK[i]);
+  train["approach_K"] = std::move(approach);
+  train["furnace_approach_K"] = settings.FurnaceApproachK;
+  train["stable_flame_C"] = settings.StableFlameC;
+  train["ammonia_destruction_C"] = settings.AmmoniaDestructionC;
+  train["ammonia_slip_ppmv"] = settings.AmmoniaSlipPpmv;
+  train["dew_point_margin_K"] = settings.DewPointMarginK;
+  train["tail_ratio_tolerance"] = settings.TailRatioTolerance;
 
   const std::string text = train.dump();
   const auto found = std::find_if(problem.Settings.begin(), problem.Settings.end(),
@@ -156,7 +230,19 @@ TrainConditions TrainConditionsOf(const Case& problem, const FurnaceSettings& fu
   for (int i = 1; i <= kMaxConverters; ++i)
     conditions.ReheatK[i] = train.ReheatC[i] + kCelsiusToKelvin;
   conditions.HydrolysisFraction = train.Hydrolysis;
-  conditions.Furnace.InletTemperatureK = furnace.InletTemperatureC + kCelsiusToKelvin;
+  conditions.Furnace.InletTemperatureK =
+      train.AcidGasInletC.value_or(furnace.InletTemperatureC) + kCelsiusToKelvin;
+  // Air at the acid gas's temperature unless preheated apart; 0 keeps the furnace's one inlet.
+  if (train.AirInletC)
+    conditions.Furnace.AirInletTemperatureK = *train.AirInletC + kCelsiusToKelvin;
+  conditions.Furnace.ApproachK = train.FurnaceApproachK;
+  conditions.FurnaceFraction = train.FurnaceFraction;
+  conditions.ApproachK = train.ApproachK;
+  conditions.Limits.StableFlameK = train.StableFlameC + kCelsiusToKelvin;
+  conditions.Limits.AmmoniaDestructionK = train.AmmoniaDestructionC + kCelsiusToKelvin;
+  conditions.Limits.AmmoniaSlipPpmv = train.AmmoniaSlipPpmv;
+  conditions.Limits.DewPointMarginK = train.DewPointMarginK;
+  conditions.Limits.TailRatioTolerance = train.TailRatioTolerance;
   conditions.Furnace.HeatLossPercent = furnace.HeatLossPercent;
   conditions.Furnace.PressureAtm = problem.PressureAtm;
   conditions.Furnace.Restrictions = problem.Restrictions;
@@ -165,6 +251,9 @@ TrainConditions TrainConditionsOf(const Case& problem, const FurnaceSettings& fu
   if (train.AirForRatio) {
     conditions.Air = FurnaceAir::ForRatio;
     conditions.TargetRatio = *train.AirForRatio;
+  } else if (train.AirForTailRatio) {
+    conditions.Air = FurnaceAir::ForTailRatio;
+    conditions.TargetRatio = *train.AirForTailRatio;
   } else if (train.OxidantMol) {
     conditions.Air = FurnaceAir::GivenOxidant;
     conditions.OxidantO2Mol = *train.OxidantMol;

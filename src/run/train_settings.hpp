@@ -1,11 +1,18 @@
 #pragma once
 // Settings of the Claus train a case may carry under "train":
 //   "train": {"converters": 2, "boiler_C": 315, "condensers_C": [170, 160, 150, 130],
-//             "reheat_C": [232, 210, 199], "hydrolysis": 0, "air_for_ratio": 2}
+//             "reheat_C": [232, 210, 199], "hydrolysis": 0, "air_for_ratio": 2,
+//             "furnace_fraction": 1, "acid_gas_inlet_C": 25, "air_inlet_C": 25,
+//             "approach_K": [0, 0, 0], "furnace_approach_K": 0, "stable_flame_C": 925,
+//             "ammonia_destruction_C": 1250, "ammonia_slip_ppmv": 50, "dew_point_margin_K": 0,
+//             "tail_ratio_tolerance": 0.25}
 // every key optional. The furnace at the head of the train takes the case's furnace settings
 // (inlet temperature, heat loss, oxidant) and, instead of the adiabatic furnace as fed, either
-// "air_for_ratio" (the oxidant for that H2S/SO2 ratio) or "oxidant_mol" (that much O2 added);
-// "furnace_temperature_C" fixes its temperature instead of the energy balance.
+// "air_for_ratio" (the oxidant for that H2S/SO2 ratio at the first converter's inlet),
+// "air_for_tail_ratio" (for that ratio in the tail gas) or "oxidant_mol" (that much O2 added);
+// "furnace_temperature_C" fixes its temperature instead of the energy balance. The acid gas and
+// the air enter at the case's inlet temperature unless "acid_gas_inlet_C" or "air_inlet_C" says
+// otherwise; "approach_K" is one number for every converter or a list in train order.
 
 #include <optional>
 #include <string_view>
@@ -24,10 +31,21 @@ struct TrainSettings {
   // In train order; those of the units a train of fewer converters lacks are kept, unused.
   Array1<double, kMaxCondensers> CondensersC{{{170.0, 160.0, 150.0, 130.0}}};
   Array1<double, kMaxConverters> ReheatC{{{232.0, 210.0, 199.0}}};
-  double Hydrolysis = 0.0;            // share of COS and CS2 hydrolysed in the first converter
-  std::optional<double> AirForRatio;  // the furnace gets the oxidant for this H2S/SO2 ratio
-  std::optional<double> OxidantMol;   // or this much O2 with its oxidant
-  std::optional<double> FurnaceC;     // fixed furnace temperature; adiabatic when absent
+  double Hydrolysis = 0.0;                // share of COS and CS2 hydrolysed in the first converter
+  std::optional<double> AirForRatio;      // the furnace gets the oxidant for this H2S/SO2 ratio
+  std::optional<double> OxidantMol;       // or this much O2 with its oxidant
+  std::optional<double> FurnaceC;         // fixed furnace temperature; adiabatic when absent
+  std::optional<double> AirForTailRatio;  // the oxidant for this H2S/SO2 in the tail gas
+  double FurnaceFraction = 1.0;           // share of the acid gas through the furnace
+  std::optional<double> AcidGasInletC;    // preheat; the furnace settings' inlet when absent
+  std::optional<double> AirInletC;        // the acid gas's inlet when absent
+  Array1<double, kMaxConverters> ApproachK{};  // each converter's approach to equilibrium
+  double FurnaceApproachK = 0.0;
+  double StableFlameC = 925.0;
+  double AmmoniaDestructionC = 1250.0;
+  double AmmoniaSlipPpmv = 50.0;
+  double DewPointMarginK = 0.0;
+  double TailRatioTolerance = 0.25;
   friend bool operator==(const TrainSettings&, const TrainSettings&) = default;
 };
 

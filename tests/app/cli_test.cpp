@@ -1150,6 +1150,70 @@ TEST_F(CliTest, TrainPrintsTheCoreResultExactly) {
   EXPECT_NE(text.out.find("recovery: "), std::string::npos) << text.out;
 }
 
+// The plant's settings from options and from the case reach the core; both ratios and the
+// warnings are in the JSON, the warnings list even when empty.
+TEST_F(CliTest, TrainPlantSettingsReachTheCore) {
+  DataBank bank;
+  LoadDataBank(bank, TAV_BANK_FILE);
+  NullSink viewer, messages;
+  EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
+  Composition feed{};
+  feed[sp::H2S] = 25;
+  feed[sp::CO2] = 70;
+  feed[sp::H2O] = 5;
+  const auto train = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"train", "--bank", TAV_BANK_FILE, "--json"});
+    const Outcome o = Cli(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    return Json::parse(o.out);
+  };
+  WriteFile(dir_ / "lean.json", R"({"feed": {"H2S": 25, "CO2": 70, "H2O": 5}})");
+  TrainConditions conditions;
+  conditions.Air = FurnaceAir::ForTailRatio;
+  conditions.FurnaceFraction = 0.5;
+  conditions.Furnace.InletTemperatureK = 200 + 273.15;
+  conditions.Furnace.AirInletTemperatureK = 250 + 273.15;
+  conditions.ApproachK = {{{10.0, 5.0, 0.0}}};
+  conditions.Furnace.ApproachK = 20.0;
+  conditions.HydrolysisFraction = kHydrolysisPresets[1].Fraction;
+  const TrainResult expected = ClausTrain(solver, feed, conditions);
+  const Json d = train({"--problem", "lean.json", "--air-for-tail-ratio", "--furnace-fraction",
+                        "0.5", "--acid-gas-inlet-c", "200", "--air-inlet-c", "250", "--approach-k",
+                        "10,5", "--furnace-approach-k", "20", "--hydrolysis", "titania"});
+  ExpectTrainJson(d, expected);
+  EXPECT_EQ(d["air_control"], "tail_ratio");
+  EXPECT_EQ(d["furnace_fraction"].get<double>(), 0.5);
+  EXPECT_EQ(d["furnace_h2s_so2_ratio"].get<double>(), expected.FurnaceRatio);
+  EXPECT_EQ(d["converter_inlet_h2s_so2_ratio"].get<double>(), expected.ConverterInletRatio);
+  EXPECT_NEAR(d["tail_gas_h2s_so2_ratio"].get<double>(), 2.0, 1e-6);
+  ASSERT_TRUE(d["warnings"].is_array());
+  EXPECT_EQ(d["warnings"].size(), expected.Warnings.size());
+
+  // Straight through, the lean gas's furnace is too cool: the warning names its stage.
+  const Json cool = train({"--problem", "lean.json", "--air-for-ratio"});
+  EXPECT_EQ(cool["air_control"], "furnace_ratio");
+  ASSERT_EQ(cool["warnings"].size(), 1u);
+  EXPECT_EQ(cool["warnings"][0]["code"], "furnace_below_stable_flame");
+  EXPECT_EQ(cool["warnings"][0]["unit"], "furnace");
+  EXPECT_EQ(cool["stages"][0]["warnings"].size(), 1u);
+  // A rich gas has none, and the list is there.
+  WriteFile(dir_ / "rich.json", R"({"feed": {"H2S": 90, "CO2": 5, "H2O": 5}})");
+  const Json rich = train({"--problem", "rich.json", "--air-for-ratio"});
+  ASSERT_TRUE(rich["warnings"].is_array());
+  EXPECT_TRUE(rich["warnings"].empty());
+  // The same settings from the case.
+  WriteFile(dir_ / "plant.json",
+            R"({"feed": {"H2S": 25, "CO2": 70, "H2O": 5}, "train": {"air_for_tail_ratio": 2,)"
+            R"( "furnace_fraction": 0.5, "acid_gas_inlet_C": 200, "air_inlet_C": 250,)"
+            R"( "approach_K": [10, 5], "furnace_approach_K": 20, "hydrolysis": 0.95}})");
+  ExpectTrainJson(train({"--problem", "plant.json"}), expected);
+  const Outcome text = Cli({"train", "--problem", "lean.json", "--bank", TAV_BANK_FILE,
+                            "--air-for-ratio", "--furnace-fraction", "0.5"});
+  EXPECT_NE(text.out.find("Mezclador"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("H2S/SO2: furnace "), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("warnings: none"), std::string::npos) << text.out;
+}
+
 TEST_F(CliTest, TrainSettingsOutOfRangeExitWithStatus2) {
   struct Case {
     const char* problem;
@@ -1174,6 +1238,14 @@ TEST_F(CliTest, TrainSettingsOutOfRangeExitWithStatus2) {
       {"", {"--oxidant-o2", "0.1"}, "--oxidant-o2 must be from 0.21"},
       {"", {"--furnace-c", "1100", "--air-for-ratio"}, "adiabatic furnace only"},
       {", \"train\": {\"air_for_ratio\": 2}", {"--furnace-c", "1100"}, "adiabatic furnace only"},
+      {"", {"--furnace-fraction", "0.2"}, "--furnace-fraction must be from 1/3 to 1"},
+      {"", {"--approach-k", "-5"}, "--approach-k must be from 0 to 500 K"},
+      {"", {"--approach-k", "1,2,3"}, "--approach-k gives 3 approaches for 2 converters"},
+      {"", {"--hydrolysis", "zeolite"}, "--hydrolysis must be a share from 0 to below 1, alumina"},
+      {"", {"--air-inlet-c", "-300"}, "--air-inlet-c must be from -73.15"},
+      {"", {"--air-for-tail-ratio", "0"}, "--air-for-tail-ratio must be above 0"},
+      {"", {"--air-for-tail-ratio", "--air-for-ratio"}, "excludes --air-for-tail-ratio"},
+      {", \"train\": {\"furnace_fraction\": 0}", {}, "\"train.furnace_fraction\" must be from"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mentions);

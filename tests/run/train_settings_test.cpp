@@ -65,6 +65,38 @@ TEST(TrainSettingsTest, FurnaceModesBecomeTheCoresConditions) {
   EXPECT_EQ(fixed.TargetRatio, 2.5);
 }
 
+TEST(TrainSettingsTest, PlantSettingsBecomeTheCoresConditions) {
+  const Case problem = WithTrain(
+      R"({"air_for_tail_ratio": 2.1, "furnace_fraction": 0.5, "acid_gas_inlet_C": 200,)"
+      R"( "air_inlet_C": 250, "approach_K": 12, "furnace_approach_K": 30, "stable_flame_C": 950,)"
+      R"( "ammonia_destruction_C": 1300, "ammonia_slip_ppmv": 20, "dew_point_margin_K": 10,)"
+      R"( "tail_ratio_tolerance": 0.1})");
+  FurnaceSettings furnace;
+  furnace.InletTemperatureC = 40.0;
+  const TrainConditions c = TrainConditionsOf(problem, furnace, TrainSettingsOf(problem, "c"));
+  EXPECT_EQ(c.Air, FurnaceAir::ForTailRatio);
+  EXPECT_EQ(c.TargetRatio, 2.1);
+  EXPECT_EQ(c.FurnaceFraction, 0.5);
+  EXPECT_EQ(c.Furnace.InletTemperatureK, 200.0 + 273.15);  // the acid gas's over the case's
+  EXPECT_EQ(c.Furnace.AirInletTemperatureK, 250.0 + 273.15);
+  EXPECT_EQ(c.ApproachK, (Array1<double, 3>{{{12.0, 12.0, 12.0}}}));  // one number for every bed
+  EXPECT_EQ(c.Furnace.ApproachK, 30.0);
+  EXPECT_EQ(c.Limits.StableFlameK, 950.0 + 273.15);
+  EXPECT_EQ(c.Limits.AmmoniaDestructionK, 1300.0 + 273.15);
+  EXPECT_EQ(c.Limits.AmmoniaSlipPpmv, 20.0);
+  EXPECT_EQ(c.Limits.DewPointMarginK, 10.0);
+  EXPECT_EQ(c.Limits.TailRatioTolerance, 0.1);
+
+  // Without preheat both enter at the case's inlet temperature; a list sets the first beds.
+  const Case plain = WithTrain(R"({"approach_K": [5, 6]})");
+  const TrainConditions p = TrainConditionsOf(plain, furnace, TrainSettingsOf(plain, "c"));
+  EXPECT_EQ(p.Furnace.InletTemperatureK, 40.0 + 273.15);
+  EXPECT_EQ(p.Furnace.AirInletTemperatureK, 0.0);
+  EXPECT_EQ(p.ApproachK, (Array1<double, 3>{{{5.0, 6.0, 0.0}}}));
+  EXPECT_EQ(p.FurnaceFraction, 1.0);
+  EXPECT_EQ(p.Limits.StableFlameK, TrainLimits{}.StableFlameK);
+}
+
 TEST(TrainSettingsTest, DamagedSettingsNameTheFileAndTheKey) {
   const struct {
     const char* train;
@@ -87,6 +119,20 @@ TEST(TrainSettingsTest, DamagedSettingsNameTheFileAndTheKey) {
       {R"({"air_for_ratio": 2, "oxidant_mol": 1})", "exclude each other"},
       {R"({"air_for_ratio": 2, "furnace_temperature_C": 1000})", "adiabatic furnace only"},
       {R"({"stages": 3})", "unknown key \"train.stages\" (expected converters, boiler_C"},
+      {R"({"furnace_fraction": 0.3})", "\"train.furnace_fraction\" must be from 1/3 to 1"},
+      {R"({"furnace_fraction": 1.5})", "\"train.furnace_fraction\" must be from 1/3 to 1"},
+      {R"({"approach_K": -1})", "\"train.approach_K\" must be from 0 to 500"},
+      {R"({"approach_K": [0, 10, 20, 30]})", "\"train.approach_K\" must hold 1 to 3"},
+      {R"({"furnace_approach_K": 600})", "\"train.furnace_approach_K\" must be from 0 to 500"},
+      {R"({"air_inlet_C": -300})", "\"train.air_inlet_C\" must be from -73.15"},
+      {R"({"acid_gas_inlet_C": "hot"})", "\"train.acid_gas_inlet_C\" must be a number"},
+      {R"({"air_for_tail_ratio": -2})", "\"train.air_for_tail_ratio\" must be above 0"},
+      {R"({"air_for_tail_ratio": 2, "air_for_ratio": 2})", "exclude each other"},
+      {R"({"air_for_tail_ratio": 2, "oxidant_mol": 2})", "exclude each other"},
+      {R"({"ammonia_slip_ppmv": -1})", "\"train.ammonia_slip_ppmv\" must be a number of at"},
+      {R"({"tail_ratio_tolerance": 0})", "\"train.tail_ratio_tolerance\" must be a number above"},
+      {R"({"dew_point_margin_K": 1e9})", "\"train.dew_point_margin_K\" must be from 0 to 500"},
+      {R"({"stable_flame_C": 9000})", "\"train.stable_flame_C\" must be from"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.train);
@@ -123,6 +169,23 @@ TEST(TrainSettingsTest, WrittenSettingsReadBackExactly) {
   const Case reread = ParseCase(FormatCase(problem), "caso.json");
   EXPECT_EQ(TrainSettingsOf(reread, "caso.json"), settings);
   EXPECT_EQ(FurnaceSettingsOf(reread, "caso.json").InletTemperatureC, 120.5);
+
+  // The plant's own settings: split flow, preheat, approach, air on the tail gas and the limits
+  // of the warnings.
+  TrainSettings plant;
+  plant.AirForTailRatio = 1.9;
+  plant.FurnaceFraction = 1.0 / 3.0;
+  plant.AcidGasInletC = 230.5;
+  plant.AirInletC = 0.1 + 0.2;
+  plant.ApproachK = {{{15.0, 7.5, 0.0}}};
+  plant.FurnaceApproachK = 40.0;
+  plant.StableFlameC = 980.0;
+  plant.AmmoniaDestructionC = 1300.0;
+  plant.AmmoniaSlipPpmv = 25.0;
+  plant.DewPointMarginK = 12.0;
+  plant.TailRatioTolerance = 0.1;
+  SetTrainSettings(problem, plant);
+  EXPECT_EQ(TrainSettingsOf(ParseCase(FormatCase(problem), "c"), "c"), plant);
 
   TrainSettings fixed;
   fixed.OxidantMol = 12.5;

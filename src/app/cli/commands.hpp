@@ -5,7 +5,13 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "run/case_file.hpp"
+#include "run/train_settings.hpp"
 
 namespace tav::cli {
 
@@ -73,17 +79,40 @@ struct TrainRequest {
   std::optional<double> BoilerC;
   std::vector<double> CondensersC;
   std::vector<double> ReheatC;
-  std::optional<double> Hydrolysis;
+  std::optional<std::string> Hydrolysis;  // a share, or a catalyst's preset ("alumina", "titania")
   std::optional<double> OxidantO2Fraction;
   bool AirForRatio = false;
-  std::optional<double> TargetRatio;   // with AirForRatio: the case's when absent
-  std::optional<double> OxidantO2Mol;  // O2 added with the oxidant (not with AirForRatio)
-  std::optional<double> FurnaceC;      // the furnace at this temperature instead of adiabatic
+  std::optional<double> TargetRatio;  // with AirForRatio: the case's when absent
+  bool AirForTailRatio = false;
+  std::optional<double> TailTargetRatio;  // with AirForTailRatio: the case's when absent
+  std::optional<double> OxidantO2Mol;     // O2 added with the oxidant (not with AirForRatio)
+  std::optional<double> FurnaceC;         // the furnace at this temperature instead of adiabatic
+  std::optional<double> FurnaceFraction;
+  std::optional<double> AcidGasInletC;
+  std::optional<double> AirInletC;
+  std::vector<double> ApproachK;  // one for every converter, or one each in train order
+  std::optional<double> FurnaceApproachK;
+  std::optional<double> StableFlameC;
+  std::optional<double> AmmoniaDestructionC;
+  std::optional<double> AmmoniaSlipPpmv;
+  std::optional<double> DewPointMarginK;
+  std::optional<double> TailRatioTolerance;
   std::optional<std::filesystem::path> BankFile;
   bool Json = false;
   std::filesystem::path ProgramDir;
   std::filesystem::path InstalledBank;
 };
+
+// The case's train settings with a train request's options over them; BadInput naming the option
+// or the case key at fault.
+TrainSettings SettingsFor(const TrainRequest& request, TrainSettings settings,
+                          const FurnaceSettings& furnace);
+
+// How the train's air is set, as a JSON key and in words; the train's warnings as JSON objects
+// {code, unit, number, message} (unit and number null for the train as a whole).
+std::string AirControlKey(FurnaceAir air);
+std::string AirControlText(const TrainConditions& conditions);
+nlohmann::ordered_json WarningsJson(const TrainResult& result);
 
 void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err);
 void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& err);

@@ -16,6 +16,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/cli/commands.hpp"
+#include "claus/claus_train.hpp"
 #include "model/errors.hpp"
 
 namespace {
@@ -51,6 +52,98 @@ std::string NumberText(std::string& text) {
     return "\"" + text + "\" is not a number";
   if (error == std::errc::result_out_of_range) return "\"" + text + "\" is out of range";
   return {};
+}
+
+// The options of a train's settings, shared by the commands that run trains.
+struct TrainOptions {
+  CLI::Option* Ratio = nullptr;
+  CLI::Option* TailRatio = nullptr;
+};
+
+std::string HydrolysisHelp() {
+  std::string help =
+      "Share of COS and CS2 hydrolysed in the first converter (0), or a catalyst's typical "
+      "share:";
+  for (const tav::HydrolysisPreset& preset : tav::kHydrolysisPresets)
+    help += std::string(" ") + preset.Name + " = " + std::to_string(preset.Fraction).substr(0, 4) +
+            " (" + preset.Source + ");";
+  help.back() = '.';
+  return help;
+}
+
+TrainOptions AddTrainOptions(CLI::App* command, tav::cli::TrainRequest& train,
+                             const CLI::Validator& number) {
+  TrainOptions options;
+  command->add_option("--problem", train.ProblemFile, "Problem file (JSON)")->required();
+  command->add_option("--converters", train.Converters, "Catalytic converters, 1 to 3 (2)")
+      ->check(CLI::Range(1, 3));
+  command->add_option("--boiler-c", train.BoilerC, "Waste-heat boiler outlet in C (315)");
+  command
+      ->add_option("--condensers-c", train.CondensersC,
+                   "Condenser temperatures in C in train order (170,160,150,130)")
+      ->delimiter(',');
+  command
+      ->add_option("--reheat-c", train.ReheatC,
+                   "Converter inlet temperatures in C in train order (232,210,199)")
+      ->delimiter(',');
+  command->add_option("--hydrolysis", train.Hydrolysis, HydrolysisHelp());
+  command->add_option("--oxidant-o2", train.OxidantO2Fraction,
+                      "O2 mole fraction of the oxidant, 0.21 (air) to 1; the problem's "
+                      "oxidant_o2_fraction (0.21)");
+  options.Ratio = command
+                      ->add_option("--air-for-ratio", train.TargetRatio,
+                                   "Add the oxidant that makes the H2S/SO2 ratio at the first "
+                                   "converter's inlet (the furnace gas, with the bypassed acid gas "
+                                   "in split flow) this value; without a value the problem's "
+                                   "(train.air_for_ratio, else target_ratio)")
+                      ->expected(0, 1);
+  options.TailRatio =
+      command
+          ->add_option("--air-for-tail-ratio", train.TailTargetRatio,
+                       "Add the oxidant that makes the tail gas's H2S/SO2 ratio (after the last "
+                       "condenser) this value, as the air is set on a tail-gas analyser; without "
+                       "a value the problem's (train.air_for_tail_ratio, else target_ratio)")
+          ->expected(0, 1)
+          ->excludes(options.Ratio);
+  command
+      ->add_option("--oxidant-mol", train.OxidantO2Mol,
+                   "Add this many moles of O2 with the oxidant")
+      ->excludes(options.Ratio)
+      ->excludes(options.TailRatio);
+  command->add_option("--furnace-c", train.FurnaceC,
+                      "Furnace at this temperature in C instead of adiabatic");
+  command->add_option("--furnace-fraction", train.FurnaceFraction,
+                      "Split flow: share of the acid gas fed to the furnace with all the oxidant, "
+                      "1/3 to 1 (1); the rest joins the gas before the first converter's reheater");
+  command->add_option("--acid-gas-inlet-c", train.AcidGasInletC,
+                      "Acid gas preheated to this temperature in C; the problem's "
+                      "inlet_temperature_C (25)");
+  command->add_option("--air-inlet-c", train.AirInletC,
+                      "Air (oxidant) preheated to this temperature in C; the acid gas's");
+  command
+      ->add_option("--approach-k", train.ApproachK,
+                   "Approach to equilibrium of the converters in K: one for every converter or "
+                   "one each in train order (0: equilibrium at the outlet temperature)")
+      ->delimiter(',');
+  command->add_option("--furnace-approach-k", train.FurnaceApproachK,
+                      "Approach to equilibrium of the furnace in K (0)");
+  command->add_option("--stable-flame-c", train.StableFlameC,
+                      "A furnace below this temperature in C is warned of (925)");
+  command->add_option("--ammonia-destruction-c", train.AmmoniaDestructionC,
+                      "A furnace burning NH3 below this temperature in C is warned of (1250)");
+  command->add_option("--ammonia-slip-ppmv", train.AmmoniaSlipPpmv,
+                      "More NH3 than this in the furnace gas (ppmv, wet) is warned of (50)");
+  command->add_option("--dew-point-margin-k", train.DewPointMarginK,
+                      "A converter outlet nearer than this in K to its sulfur dew point is warned "
+                      "of (0: only below it)");
+  command->add_option("--tail-ratio-tolerance", train.TailRatioTolerance,
+                      "A tail gas whose H2S/SO2 is further than this share from the target is "
+                      "warned of (0.25)");
+  command->add_option("--bank", train.BankFile,
+                      "Data bank; else banco.ban in the current directory, beside the "
+                      "program, then the installed one");
+  (void)number;
+  return options;
 }
 
 }  // namespace
@@ -171,38 +264,7 @@ int main(int argc, char** argv) {
       "train",
       "The Claus train: furnace, waste-heat boiler, condensers and catalytic converters, with the "
       "sulfur recovered at each condenser and overall.");
-  trainCommand->add_option("--problem", train.ProblemFile, "Problem file (JSON)")->required();
-  trainCommand->add_option("--converters", train.Converters, "Catalytic converters, 1 to 3 (2)")
-      ->check(CLI::Range(1, 3));
-  trainCommand->add_option("--boiler-c", train.BoilerC, "Waste-heat boiler outlet in C (315)");
-  trainCommand
-      ->add_option("--condensers-c", train.CondensersC,
-                   "Condenser temperatures in C in train order (170,160,150,130)")
-      ->delimiter(',');
-  trainCommand
-      ->add_option("--reheat-c", train.ReheatC,
-                   "Converter inlet temperatures in C in train order (232,210,199)")
-      ->delimiter(',');
-  trainCommand->add_option("--hydrolysis", train.Hydrolysis,
-                           "Share of COS and CS2 hydrolysed in the first converter (0)");
-  trainCommand->add_option("--oxidant-o2", train.OxidantO2Fraction,
-                           "O2 mole fraction of the oxidant, 0.21 (air) to 1; the problem's "
-                           "oxidant_o2_fraction (0.21)");
-  auto* trainRatio =
-      trainCommand
-          ->add_option("--air-for-ratio", train.TargetRatio,
-                       "Add the oxidant that makes the furnace gas's H2S/SO2 ratio this value; "
-                       "without a value the problem's (train.air_for_ratio, else target_ratio)")
-          ->expected(0, 1);
-  trainCommand
-      ->add_option("--oxidant-mol", train.OxidantO2Mol,
-                   "Add this many moles of O2 with the oxidant")
-      ->excludes(trainRatio);
-  trainCommand->add_option("--furnace-c", train.FurnaceC,
-                           "Furnace at this temperature in C instead of adiabatic");
-  trainCommand->add_option("--bank", train.BankFile,
-                           "Data bank; else banco.ban in the current directory, beside the "
-                           "program, then the installed one");
+  const TrainOptions trainOptions = AddTrainOptions(trainCommand, train, number);
   trainCommand->add_flag("--json", train.Json, "The result as JSON");
 
   try {
@@ -220,7 +282,8 @@ int main(int argc, char** argv) {
       furnace.AirForRatio = ratioOption->count() > 0;
       RunFurnace(furnace, std::cout, std::cerr);
     } else if (*trainCommand) {
-      train.AirForRatio = trainRatio->count() > 0;
+      train.AirForRatio = trainOptions.Ratio->count() > 0;
+      train.AirForTailRatio = trainOptions.TailRatio->count() > 0;
       RunTrain(train, std::cout, std::cerr);
     } else if (*solveCommand) {
       RunSolve(solve, std::cout, std::cerr);

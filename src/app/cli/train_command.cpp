@@ -64,6 +64,74 @@ void Override(Array1<double, N>& celsius, const std::vector<double>& given, int 
   }
 }
 
+// --hydrolysis: a share of COS and CS2, or a catalyst's preset by name.
+double HydrolysisOf(const std::string& text) {
+  for (const HydrolysisPreset& preset : kHydrolysisPresets)
+    if (text == preset.Name) return preset.Fraction;
+  std::size_t used = 0;
+  double value = std::nan("");
+  try {
+    value = std::stod(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size())
+    throw BadInput("--hydrolysis must be a share from 0 to below 1, alumina or titania, not \"" +
+                   text + "\"");
+  if (!(value >= 0.0 && value < 1.0))
+    throw BadInput("--hydrolysis must be at least 0 and below 1, not " + Readable(value));
+  return value;
+}
+
+}  // namespace
+
+std::string AirControlKey(FurnaceAir air) {
+  switch (air) {
+    case FurnaceAir::AsFed:
+      return "as_fed";
+    case FurnaceAir::GivenOxidant:
+      return "given_oxidant";
+    case FurnaceAir::ForRatio:
+      return "furnace_ratio";
+    case FurnaceAir::ForTailRatio:
+      return "tail_ratio";
+  }
+  return {};
+}
+
+std::string AirControlText(const TrainConditions& conditions) {
+  switch (conditions.Air) {
+    case FurnaceAir::AsFed:
+      return "as fed (no oxidant added)";
+    case FurnaceAir::GivenOxidant:
+      return "as given";
+    case FurnaceAir::ForRatio:
+      return "for H2S/SO2 " + Readable(conditions.TargetRatio) + " at the first converter's inlet";
+    case FurnaceAir::ForTailRatio:
+      return "for H2S/SO2 " + Readable(conditions.TargetRatio) + " in the tail gas";
+  }
+  return {};
+}
+
+nlohmann::ordered_json WarningsJson(const TrainResult& result) {
+  Json list = Json::array();
+  for (const TrainWarning& warning : result.Warnings) {
+    Json entry;
+    entry["code"] = warning.Code;
+    if (warning.Stage >= 0) {
+      const TrainStage& stage = result.Stages[static_cast<std::size_t>(warning.Stage)];
+      entry["unit"] = UnitKey(stage.Unit);
+      entry["number"] = stage.Number;
+    } else {
+      entry["unit"] = nullptr;
+      entry["number"] = nullptr;
+    }
+    entry["message"] = warning.Message;
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
+
 // The case's train settings with the command's options over them.
 TrainSettings SettingsFor(const TrainRequest& request, TrainSettings settings,
                           const FurnaceSettings& furnace) {
@@ -77,24 +145,84 @@ TrainSettings SettingsFor(const TrainRequest& request, TrainSettings settings,
   Override(settings.CondensersC, request.CondensersC, settings.Converters + 1, "--condensers-c",
            "condensers");
   Override(settings.ReheatC, request.ReheatC, settings.Converters, "--reheat-c", "converters");
-  if (request.Hydrolysis) {
-    if (!(*request.Hydrolysis >= 0.0 && *request.Hydrolysis < 1.0))
-      throw BadInput("--hydrolysis must be at least 0 and below 1, not " +
-                     Readable(*request.Hydrolysis));
-    settings.Hydrolysis = *request.Hydrolysis;
-  }
+  if (request.Hydrolysis) settings.Hydrolysis = HydrolysisOf(*request.Hydrolysis);
   if (request.AirForRatio) {
     const double ratio =
         request.TargetRatio.value_or(settings.AirForRatio.value_or(furnace.TargetRatio));
     Check("--air-for-ratio", ratio, TargetRatioProblem(ratio));
     settings.AirForRatio = ratio;
     settings.OxidantMol.reset();
+    settings.AirForTailRatio.reset();
+  } else if (request.AirForTailRatio) {
+    const double ratio = request.TailTargetRatio.value_or(
+        settings.AirForTailRatio.value_or(settings.AirForRatio.value_or(furnace.TargetRatio)));
+    Check("--air-for-tail-ratio", ratio, TargetRatioProblem(ratio));
+    settings.AirForTailRatio = ratio;
+    settings.OxidantMol.reset();
+    settings.AirForRatio.reset();
   } else if (request.OxidantO2Mol) {
     if (!(std::isfinite(*request.OxidantO2Mol) && *request.OxidantO2Mol >= 0.0))
       throw BadInput("--oxidant-mol must be a number of at least 0, not " +
                      Readable(*request.OxidantO2Mol));
     settings.OxidantMol = *request.OxidantO2Mol;
     settings.AirForRatio.reset();
+    settings.AirForTailRatio.reset();
+  }
+  if (request.FurnaceFraction) {
+    if (!(*request.FurnaceFraction >= kLeastFurnaceFraction && *request.FurnaceFraction <= 1.0))
+      throw BadInput("--furnace-fraction must be from 1/3 to 1, not " +
+                     Readable(*request.FurnaceFraction));
+    settings.FurnaceFraction = *request.FurnaceFraction;
+  }
+  if (request.AcidGasInletC) {
+    Check("--acid-gas-inlet-c", *request.AcidGasInletC,
+          InletTemperatureProblem(*request.AcidGasInletC));
+    settings.AcidGasInletC = *request.AcidGasInletC;
+  }
+  if (request.AirInletC) {
+    Check("--air-inlet-c", *request.AirInletC, InletTemperatureProblem(*request.AirInletC));
+    settings.AirInletC = *request.AirInletC;
+  }
+  const auto approach = [](const char* option, double value) {
+    if (!(value >= 0.0 && value <= kLargestApproachK))
+      throw BadInput(std::string(option) + " must be from 0 to 500 K, not " + Readable(value));
+    return value;
+  };
+  if (request.ApproachK.size() == 1) {
+    const double each = approach("--approach-k", request.ApproachK.front());
+    for (int i = 1; i <= kMaxConverters; ++i) settings.ApproachK[i] = each;
+  } else if (!request.ApproachK.empty()) {
+    if (static_cast<int>(request.ApproachK.size()) > settings.Converters)
+      throw BadInput("--approach-k gives " + std::to_string(request.ApproachK.size()) +
+                     " approaches for " + std::to_string(settings.Converters) + " converters");
+    for (std::size_t i = 0; i < request.ApproachK.size(); ++i)
+      settings.ApproachK[static_cast<int>(i) + 1] = approach("--approach-k", request.ApproachK[i]);
+  }
+  if (request.FurnaceApproachK)
+    settings.FurnaceApproachK = approach("--furnace-approach-k", *request.FurnaceApproachK);
+  if (request.StableFlameC) {
+    Check("--stable-flame-c", *request.StableFlameC,
+          InletTemperatureProblem(*request.StableFlameC));
+    settings.StableFlameC = *request.StableFlameC;
+  }
+  if (request.AmmoniaDestructionC) {
+    Check("--ammonia-destruction-c", *request.AmmoniaDestructionC,
+          InletTemperatureProblem(*request.AmmoniaDestructionC));
+    settings.AmmoniaDestructionC = *request.AmmoniaDestructionC;
+  }
+  if (request.AmmoniaSlipPpmv) {
+    if (!(std::isfinite(*request.AmmoniaSlipPpmv) && *request.AmmoniaSlipPpmv >= 0.0))
+      throw BadInput("--ammonia-slip-ppmv must be a number of at least 0, not " +
+                     Readable(*request.AmmoniaSlipPpmv));
+    settings.AmmoniaSlipPpmv = *request.AmmoniaSlipPpmv;
+  }
+  if (request.DewPointMarginK)
+    settings.DewPointMarginK = approach("--dew-point-margin-k", *request.DewPointMarginK);
+  if (request.TailRatioTolerance) {
+    if (!(std::isfinite(*request.TailRatioTolerance) && *request.TailRatioTolerance > 0.0))
+      throw BadInput("--tail-ratio-tolerance must be a number above 0, not " +
+                     Readable(*request.TailRatioTolerance));
+    settings.TailRatioTolerance = *request.TailRatioTolerance;
   }
   if (request.FurnaceC) {
     Check("--furnace-c", *request.FurnaceC, InletTemperatureProblem(*request.FurnaceC));
@@ -108,8 +236,6 @@ TrainSettings SettingsFor(const TrainRequest& request, TrainSettings settings,
   CheckTrainSettings(settings, request.ProblemFile.string());
   return settings;
 }
-
-}  // namespace
 
 void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*err*/) {
   const Case problem = ReadCaseFile(request.ProblemFile);
@@ -149,6 +275,14 @@ void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*er
     document["feed_sulfur_mol"] = result.FeedSulfurMol;
     document["oxidant_o2_added_mol"] = result.Furnace.OxidantO2Mol;
     document["oxidant_n2_added_mol"] = result.Furnace.OxidantN2Mol;
+    document["air_control"] = AirControlKey(conditions.Air);
+    document["target_ratio"] = conditions.TargetRatio;
+    document["furnace_fraction"] = conditions.FurnaceFraction;
+    document["furnace_h2s_so2_ratio"] =
+        result.Stages.empty() ? Json(nullptr) : NumberOrNull(result.FurnaceRatio);
+    document["converter_inlet_h2s_so2_ratio"] =
+        done ? NumberOrNull(result.ConverterInletRatio) : Json(nullptr);
+    document["tail_gas_h2s_so2_ratio"] = done ? NumberOrNull(result.H2SSO2Ratio) : Json(nullptr);
     Json stages = Json::array();
     for (const TrainStage& stage : result.Stages) {
       Json entry;
@@ -174,6 +308,8 @@ void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*er
     document["sulfur_condensed_mol"] = result.SulfurCondensedMol;
     document["sulfur_lost_mol"] = done ? Json(result.SulfurLostMol) : Json(nullptr);
     document["solve_count"] = result.SolveCount;
+    document["train_runs"] = result.TrainRuns;
+    document["warnings"] = WarningsJson(result);
     out << document.dump(2) << '\n';
     return;
   }
@@ -183,7 +319,14 @@ void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*er
   out << "feed sulfur " << Readable(result.FeedSulfurMol) << " mol S, oxidant added "
       << Readable(result.Furnace.OxidantO2Mol) << " mol O2 + "
       << Readable(result.Furnace.OxidantN2Mol)
-      << " mol N2, P = " << Readable(conditions.Furnace.PressureAtm) << " atm\n\n";
+      << " mol N2, P = " << Readable(conditions.Furnace.PressureAtm) << " atm\n";
+  out << "air set " << AirControlText(conditions) << "; furnace fraction "
+      << Readable(conditions.FurnaceFraction) << "\n";
+  if (!result.Stages.empty())
+    out << "H2S/SO2: furnace " << Readable(result.FurnaceRatio) << ", first converter inlet "
+        << (done ? Readable(result.ConverterInletRatio) : std::string("-")) << ", tail gas "
+        << (done ? Readable(result.H2SSO2Ratio) : std::string("-")) << "\n";
+  out << '\n';
   out << PadRight("unit", 16) << PadLeft("T in K", 10) << PadLeft("T out K", 10)
       << PadLeft("S cond mol", 14) << PadLeft("% of feed", 11) << PadLeft("H2S/SO2", 10) << '\n';
   for (const TrainStage& stage : result.Stages) {
@@ -210,6 +353,9 @@ void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*er
     for (int s = 1; s <= kEquilibriumSpeciesCount; ++s)
       out << PadLeft(SpeciesNames[s], 8) << "  " << Readable(result.TailGas[s]) << " mol\n";
   }
+  out << "\nwarnings: " << (result.Warnings.empty() ? "none" : "") << '\n';
+  for (const TrainWarning& warning : result.Warnings)
+    out << "  [" << warning.Code << "] " << warning.Message << '\n';
 }
 
 }  // namespace tav::cli
