@@ -24,6 +24,7 @@
 #include "model/text_encoding.hpp"
 #include "model/text_format.hpp"
 #include "run/report_writer.hpp"
+#include "run/train_sweep.hpp"
 
 namespace tav {
 namespace {
@@ -1212,6 +1213,68 @@ TEST_F(CliTest, TrainPlantSettingsReachTheCore) {
   EXPECT_NE(text.out.find("Mezclador"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("H2S/SO2: furnace "), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("warnings: none"), std::string::npos) << text.out;
+}
+
+// train-sweep: the rows the core's sweep gives, as CSV or JSON, with the train's options over the
+// case; unknown settings and bad ranges exit with status 2.
+TEST_F(CliTest, TrainSweepGivesTheCoresRows) {
+  WriteFile(dir_ / "lean.json", R"({"feed": {"H2S": 25, "CO2": 70, "H2O": 5}})");
+  const Case problem = ReadCaseFile(dir_ / "lean.json");
+  DataBank bank;
+  LoadDataBank(bank, TAV_BANK_FILE);
+  NullSink viewer, messages;
+  EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
+  TrainSettings train;
+  train.AirForRatio = 2.0;
+  train.Converters = 3;
+  const std::vector<TrainSweepRow> rows =
+      TrainSweep(solver, problem, FurnaceSettings{}, train, "furnace_fraction", {1.0, 0.75, 0.5});
+  const std::vector<std::string> args{"train-sweep",  "--problem",
+                                      "lean.json",    "--bank",
+                                      TAV_BANK_FILE,  "--air-for-ratio",
+                                      "--converters", "3",
+                                      "--setting",    "furnace_fraction",
+                                      "--from",       "1",
+                                      "--to",         "0.5",
+                                      "--step",       "0.25"};
+  const Outcome csv = Cli(args);
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out, TrainSweepCsv("furnace_fraction", rows));
+  std::vector<std::string> jsonArgs = args;
+  jsonArgs.push_back("--json");
+  const Outcome json = Cli(jsonArgs);
+  ASSERT_EQ(json.status, 0) << json.err;
+  const Json d = Json::parse(json.out);
+  ASSERT_EQ(d.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(d[i]["value"].get<double>(), rows[i].Value);
+    EXPECT_EQ(d[i]["recovery"].get<double>(), rows[i].Recovery);
+    EXPECT_EQ(d[i]["tail_gas_h2s_so2_ratio"].get<double>(), rows[i].TailRatio);
+    EXPECT_EQ(d[i]["furnace_temperature_K"].get<double>(), rows[i].FurnaceK);
+    EXPECT_EQ(d[i]["warnings"].size(), rows[i].WarningCodes.size());
+  }
+  EXPECT_EQ(d[0]["warnings"][0], "furnace_below_stable_flame");
+
+  const struct {
+    std::vector<std::string> options;
+    const char* mentions;
+  } bad[] = {
+      {{"--setting", "stages", "--from", "1", "--to", "2", "--step", "1"}, "unknown setting"},
+      {{"--setting", "reheat_C.1", "--from", "200", "--to", "250", "--step", "0"},
+       "the step must be above 0"},
+      {{"--setting", "furnace_fraction", "--from", "1", "--to", "0.1", "--step", "0.3"},
+       "\"train.furnace_fraction\" must be from 1/3 to 1"},
+      {{"--setting", "reheat_C.1", "--from", "", "--to", "250", "--step", "10"}, "not a number"},
+  };
+  for (const auto& row : bad) {
+    SCOPED_TRACE(row.mentions);
+    std::vector<std::string> a{"train-sweep", "--problem", "lean.json", "--bank", TAV_BANK_FILE};
+    a.insert(a.end(), row.options.begin(), row.options.end());
+    const Outcome o = Cli(a);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    ExpectOneErrorLine(o, row.mentions);
+  }
 }
 
 TEST_F(CliTest, TrainSettingsOutOfRangeExitWithStatus2) {

@@ -103,6 +103,15 @@ struct TrainRequest {
   std::filesystem::path InstalledBank;
 };
 
+// One setting of the train swept over a range: the train's options fix the others.
+struct TrainSweepRequest {
+  TrainRequest Train;  // Train.Json: JSON instead of CSV
+  std::string Setting;
+  double From = 0.0;
+  double To = 0.0;
+  double Step = 0.0;
+};
+
 // The case's train settings with a train request's options over them; BadInput naming the option
 // or the case key at fault.
 TrainSettings SettingsFor(const TrainRequest& request, TrainSettings settings,
@@ -119,6 +128,7 @@ void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& 
 void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err);
 void RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err);
 void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& err);
+void RunTrainSweep(const TrainSweepRequest& request, std::ostream& out, std::ostream& err);
 
 // The data bank: the one asked for; else the first of banco.ban in `workDir` (the working folder
 // given on the command line, or the current directory), beside the program and the installed one

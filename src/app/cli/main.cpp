@@ -18,6 +18,7 @@
 #include "app/cli/commands.hpp"
 #include "claus/claus_train.hpp"
 #include "model/errors.hpp"
+#include "run/train_sweep.hpp"
 
 namespace {
 
@@ -267,6 +268,27 @@ int main(int argc, char** argv) {
   const TrainOptions trainOptions = AddTrainOptions(trainCommand, train, number);
   trainCommand->add_flag("--json", train.Json, "The result as JSON");
 
+  TrainSweepRequest trainSweep;
+  trainSweep.Train.ProgramDir = report.ProgramDir;
+  trainSweep.Train.InstalledBank = TAV_INSTALLED_BANK;
+  auto* trainSweepCommand = app.add_subcommand(
+      "train-sweep",
+      "What if: one setting of the Claus train over a range, a whole train per value; one row per "
+      "value with the recovery, the tail gas's H2S/SO2, the furnace temperature (CSV by default).");
+  const TrainOptions trainSweepOptions =
+      AddTrainOptions(trainSweepCommand, trainSweep.Train, number);
+  std::string settingHelp = "The setting to vary:";
+  for (const std::string& name : tav::TrainSweepSettingNames()) settingHelp += " " + name;
+  trainSweepCommand->add_option("--setting", trainSweep.Setting, settingHelp)->required();
+  trainSweepCommand->add_option("--from", trainSweep.From, "First value")
+      ->required()
+      ->check(number);
+  trainSweepCommand->add_option("--to", trainSweep.To, "Last value")->required()->check(number);
+  trainSweepCommand->add_option("--step", trainSweep.Step, "Step (above 0)")
+      ->required()
+      ->check(number);
+  trainSweepCommand->add_flag("--json", trainSweep.Train.Json, "An array of JSON objects");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -285,6 +307,10 @@ int main(int argc, char** argv) {
       train.AirForRatio = trainOptions.Ratio->count() > 0;
       train.AirForTailRatio = trainOptions.TailRatio->count() > 0;
       RunTrain(train, std::cout, std::cerr);
+    } else if (*trainSweepCommand) {
+      trainSweep.Train.AirForRatio = trainSweepOptions.Ratio->count() > 0;
+      trainSweep.Train.AirForTailRatio = trainSweepOptions.TailRatio->count() > 0;
+      RunTrainSweep(trainSweep, std::cout, std::cerr);
     } else if (*solveCommand) {
       RunSolve(solve, std::cout, std::cerr);
     } else {
