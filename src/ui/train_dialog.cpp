@@ -157,7 +157,8 @@ void TTrainDialog::ShowSettings(const TrainSettings& train, const FurnaceSetting
   for (int i = 0; i < kMaxConverters; ++i) show(ReheatEdits[i], train.ReheatC[i + 1]);
   show(HydrolysisEdit, train.Hydrolysis);
   show(InletEdit, furnace.InletTemperatureC);
-  show(RatioEdit, train.AirForRatio.value_or(furnace.TargetRatio));
+  show(RatioEdit,
+       train.AirForTailRatio.value_or(train.AirForRatio.value_or(furnace.TargetRatio)));
   EnableUnits();
 }
 
@@ -189,7 +190,12 @@ TTrainDialog::WindowSettings TTrainDialog::ReadSettings() const {
     train.ReheatC[i + 1] =
         ReadField(*ReheatEdits[i], ("Entrada del convertidor " + std::to_string(i + 1)).c_str());
   train.Hydrolysis = ReadField(*HydrolysisEdit, "Hidrólisis");
-  train.AirForRatio = ReadField(*RatioEdit, "Relación H2S/SO2");
+  // The ratio is the tail gas's when the case sets the air on the tail gas, else the furnace's.
+  const double ratio = ReadField(*RatioEdit, "Relación H2S/SO2");
+  if (shownTrain_.AirForTailRatio)
+    train.AirForTailRatio = ratio;
+  else
+    train.AirForRatio = ratio;
   train.OxidantMol.reset();
   train.FurnaceC.reset();
   settings.Furnace.InletTemperatureC = ReadField(*InletEdit, "Entrada al horno");
@@ -206,7 +212,7 @@ TTrainDialog::WindowSettings TTrainDialog::ReadSettings() const {
   CheckTrainConditions(every);
   if (InletTemperatureProblem(settings.Furnace.InletTemperatureC) != nullptr)
     throw BadInput("La temperatura de entrada al horno debe estar entre -73.15 y 2226.85 °C.");
-  if (TargetRatioProblem(*train.AirForRatio) != nullptr)
+  if (TargetRatioProblem(ratio) != nullptr)
     throw BadInput("La relación H2S/SO2 buscada debe ser mayor que 0.");
   return settings;
 }
