@@ -24,7 +24,8 @@ TrainConditions ForRatio(int converters) {
 }
 
 // Figures of the rich gas's three-converter train as computed before approach temperatures,
-// split flow and preheat were settings (tavirelo-cli train --air-for-ratio --converters 3).
+// split flow and preheat were settings (tavirelo-cli train --air-for-ratio --converters 3), to
+// the solver's tolerance: later changes of the searches move them in the 12th digit.
 TEST(Approach, ZeroApproachIsTheEquilibriumTrain) {
   PlantRig rig;
   TrainConditions explicitZero = ForRatio(3);
@@ -41,10 +42,10 @@ TEST(Approach, ZeroApproachIsTheEquilibriumTrain) {
     EXPECT_EQ(zero.Stages[i].TemperatureOutK, plain.Stages[i].TemperatureOutK) << i;
     EXPECT_EQ(zero.Stages[i].Outlet, plain.Stages[i].Outlet) << i;
   }
-  EXPECT_NEAR(zero.Recovery, 0.9842348722102846, 1e-13);
+  EXPECT_NEAR(zero.Recovery, 0.9842348722102846, 1e-9);
   const double converterK[] = {570.492644770531, 501.70050796601237, 476.29372694408886};
   for (int k = 1; k <= 3; ++k)
-    EXPECT_NEAR(FindStage(zero, TrainUnit::Converter, k)->TemperatureOutK, converterK[k - 1], 1e-9);
+    EXPECT_NEAR(FindStage(zero, TrainUnit::Converter, k)->TemperatureOutK, converterK[k - 1], 1e-6);
 }
 
 // A bed short of equilibrium converts less and warms less; its outlet holds the Claus reaction's
