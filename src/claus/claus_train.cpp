@@ -125,11 +125,12 @@ TrainResult ClausTrain(EquilibriumSolver& solver, const Composition& feed,
   }
   result.SolveCount += furnace.SolveCount;
   result.Feed = furnace.Feed;
+  // The oxidant brings no sulfur: the feed's is known whether or not the furnace found an answer.
+  result.FeedSulfurMol = SulfurAtoms(feed);
   if (furnace.Status != SolveStatus::Solved) {
     result.Message = furnace.Message.empty() ? "El horno no tiene solución." : furnace.Message;
     return result;
   }
-  result.FeedSulfurMol = SulfurAtoms(result.Feed);
   if (!(result.FeedSulfurMol > 0.0)) {
     result.Message = "La alimentación no contiene azufre.";
     return result;
@@ -148,6 +149,7 @@ TrainResult ClausTrain(EquilibriumSolver& solver, const Composition& feed,
     stage.InletEnthalpyKJ = CompositionEnthalpy(bank, in.Amounts, in.TemperatureK);
     stage.OutletEnthalpyKJ =
         CompositionEnthalpy(bank, outlet.Outlet.Amounts, outlet.Outlet.TemperatureK);
+    stage.Warnings = outlet.Warnings;
     result.SulfurCondensedMol += outlet.SulfurRemovedMol;
     result.SolveCount += outlet.SolveCount;
     result.Stages.push_back(std::move(stage));

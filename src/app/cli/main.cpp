@@ -3,7 +3,8 @@
 //
 // Exit status: 0 the calculation ran (solver statuses are in the output); 2 bad usage or a bad
 // problem file; 3 no readable or sound data bank, a working folder another run holds, or another
-// input/output failure; 4 the calculation stopped on a numeric failure; 1 only for a fault of the
+// input/output failure; 4 the calculation stopped on a numeric failure, or the train stopped at a
+// unit without an answer (its output still shows the stages up to it); 1 only for a fault of the
 // program itself. Every error is one line on standard error.
 
 #include <charconv>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -53,6 +55,37 @@ std::string NumberText(std::string& text) {
   return {};
 }
 
+// A list option's text: numbers separated by commas, none of them empty ("170,,150" would
+// otherwise lose its second item and shift the rest). The option is given once: a second one
+// would add to the list rather than replace it.
+std::string NumberListText(std::string& text) {
+  std::size_t start = 0;
+  for (int item = 1;; ++item) {
+    const std::size_t comma = text.find(',', start);
+    std::string piece = text.substr(start, comma == std::string::npos ? comma : comma - start);
+    if (piece.empty()) return "item " + std::to_string(item) + " of \"" + text + "\" is empty";
+    if (std::string why = NumberText(piece); !why.empty()) return why;
+    if (comma == std::string::npos) return {};
+    start = comma + 1;
+  }
+}
+
+std::vector<double> NumberList(const std::string& text) {
+  std::vector<double> values;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    std::string_view piece(text.data() + start,
+                           (comma == std::string::npos ? text.size() : comma) - start);
+    if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
+    double value = 0.0;
+    std::from_chars(piece.data(), piece.data() + piece.size(), value);
+    values.push_back(value);
+    if (comma == std::string::npos) return values;
+    start = comma + 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,9 +98,11 @@ int main(int argc, char** argv) {
   app.footer(
       "Exit status: 0 the calculation ran (solver statuses are in the output), 2 bad usage or a "
       "bad problem file, 3 no readable or sound data bank, a working folder in use by another "
-      "run or another input/output failure, 4 the calculation stopped on a numeric failure. "
+      "run or another input/output failure, 4 the calculation stopped on a numeric failure or the "
+      "train stopped at a unit without an answer (the stages up to it are still printed). "
       "Each failure is one line on standard error naming the file and the cause.");
   const CLI::Validator number(NumberText, "NUMBER");
+  const CLI::Validator numberList(NumberListText, "LIST");
   app.require_subcommand(1);
 
   ReportRequest report;
@@ -119,13 +154,20 @@ int main(int argc, char** argv) {
       "Equilibrium of the problem's feed over a range of temperatures (and pressures): one line "
       "per point with status, conversion and the 14 amounts (CSV by default).");
   sweepCommand->add_option("--problem", sweep.ProblemFile, "Problem file (JSON)")->required();
-  sweepCommand->add_option("--from-c", sweep.FromC, "First temperature in °C")->required();
-  sweepCommand->add_option("--to-c", sweep.ToC, "Last temperature in °C")->required();
-  sweepCommand->add_option("--step-c", sweep.StepC, "Temperature step in °C (above 0)")->required();
+  sweepCommand->add_option("--from-c", sweep.FromC, "First temperature in °C")
+      ->required()
+      ->check(number);
+  sweepCommand->add_option("--to-c", sweep.ToC, "Last temperature in °C")
+      ->required()
+      ->check(number);
+  sweepCommand->add_option("--step-c", sweep.StepC, "Temperature step in °C (above 0)")
+      ->required()
+      ->check(number);
   sweepCommand
       ->add_option("--pressure-atm", sweep.PressuresAtm,
                    "Pressure in atm; may be given more than once; the problem's when left out")
-      ->take_all();
+      ->take_all()
+      ->check(number);
   sweepCommand->add_flag("--restricted", sweep.Restricted,
                          "Hold the problem's restrictions (unrestricted by default)");
   sweepCommand->add_option("--bank", sweep.BankFile,
@@ -141,24 +183,32 @@ int main(int argc, char** argv) {
       "furnace",
       "Adiabatic temperature of the problem's feed, and the oxidant for an H2S/SO2 ratio.");
   furnaceCommand->add_option("--problem", furnace.ProblemFile, "Problem file (JSON)")->required();
-  furnaceCommand->add_option("--inlet-c", furnace.InletC,
-                             "Temperature of the feed and oxidant in C; the problem's "
-                             "inlet_temperature_C (25) when left out");
-  furnaceCommand->add_option("--heat-loss-percent", furnace.HeatLossPercent,
-                             "Heat lost, percent of the heat released; the problem's (0)");
-  furnaceCommand->add_option("--oxidant-o2", furnace.OxidantO2Fraction,
-                             "O2 mole fraction of the oxidant, 0.21 (air, with 3.76 N2) to 1; the "
-                             "problem's oxidant_o2_fraction (0.21)");
+  furnaceCommand
+      ->add_option("--inlet-c", furnace.InletC,
+                   "Temperature of the feed and oxidant in C; the problem's "
+                   "inlet_temperature_C (25) when left out")
+      ->check(number);
+  furnaceCommand
+      ->add_option("--heat-loss-percent", furnace.HeatLossPercent,
+                   "Heat lost, percent of the heat released; the problem's (0)")
+      ->check(number);
+  furnaceCommand
+      ->add_option("--oxidant-o2", furnace.OxidantO2Fraction,
+                   "O2 mole fraction of the oxidant, 0.21 (air, with 3.76 N2) to 1; the "
+                   "problem's oxidant_o2_fraction (0.21)")
+      ->check(number);
   auto* ratioOption =
       furnaceCommand
           ->add_option("--air-for-ratio", furnace.TargetRatio,
-                       "Add the oxidant that makes the gas's H2S/SO2 ratio this value; without "
-                       "a value the problem's target_ratio (2)")
-          ->expected(0, 1);
+                       "Add the oxidant that makes the gas's H2S/SO2 ratio this value (above 0, "
+                       "at most 1000); without a value the problem's target_ratio (2)")
+          ->expected(0, 1)
+          ->check(number);
   furnaceCommand
       ->add_option("--oxidant-mol", furnace.OxidantO2Mol,
                    "Add this many moles of O2 with the oxidant and give the ratio it makes")
-      ->excludes(ratioOption);
+      ->excludes(ratioOption)
+      ->check(number);
   furnaceCommand->add_option("--bank", furnace.BankFile,
                              "Data bank; else banco.ban in the current directory, beside the "
                              "program, then the installed one");
@@ -174,37 +224,62 @@ int main(int argc, char** argv) {
   trainCommand->add_option("--problem", train.ProblemFile, "Problem file (JSON)")->required();
   trainCommand->add_option("--converters", train.Converters, "Catalytic converters, 1 to 3 (2)")
       ->check(CLI::Range(1, 3));
-  trainCommand->add_option("--boiler-c", train.BoilerC, "Waste-heat boiler outlet in C (315)");
+  trainCommand->add_option("--boiler-c", train.BoilerC, "Waste-heat boiler outlet in C (315)")
+      ->check(number);
+  std::string condensersText, reheatText;
+  auto* condensersOption =
+      trainCommand
+          ->add_option("--condensers-c", condensersText,
+                       "Condenser temperatures in C in train order (170,160,150,130)")
+          ->check(numberList);
+  auto* reheatOption =
+      trainCommand
+          ->add_option("--reheat-c", reheatText,
+                       "Converter inlet temperatures in C in train order (232,210,199)")
+          ->check(numberList);
   trainCommand
-      ->add_option("--condensers-c", train.CondensersC,
-                   "Condenser temperatures in C in train order (170,160,150,130)")
-      ->delimiter(',');
+      ->add_option("--hydrolysis", train.Hydrolysis,
+                   "Share of COS and CS2 hydrolysed in the first converter (0)")
+      ->check(number);
   trainCommand
-      ->add_option("--reheat-c", train.ReheatC,
-                   "Converter inlet temperatures in C in train order (232,210,199)")
-      ->delimiter(',');
-  trainCommand->add_option("--hydrolysis", train.Hydrolysis,
-                           "Share of COS and CS2 hydrolysed in the first converter (0)");
-  trainCommand->add_option("--oxidant-o2", train.OxidantO2Fraction,
-                           "O2 mole fraction of the oxidant, 0.21 (air) to 1; the problem's "
-                           "oxidant_o2_fraction (0.21)");
+      ->add_option("--oxidant-o2", train.OxidantO2Fraction,
+                   "O2 mole fraction of the oxidant, 0.21 (air) to 1; the problem's "
+                   "oxidant_o2_fraction (0.21)")
+      ->check(number);
   auto* trainRatio =
       trainCommand
           ->add_option("--air-for-ratio", train.TargetRatio,
                        "Add the oxidant that makes the furnace gas's H2S/SO2 ratio this value; "
                        "without a value the problem's (train.air_for_ratio, else target_ratio)")
-          ->expected(0, 1);
+          ->expected(0, 1)
+          ->check(number);
   trainCommand
       ->add_option("--oxidant-mol", train.OxidantO2Mol,
                    "Add this many moles of O2 with the oxidant")
-      ->excludes(trainRatio);
-  trainCommand->add_option("--furnace-c", train.FurnaceC,
-                           "Furnace at this temperature in C instead of adiabatic");
+      ->excludes(trainRatio)
+      ->check(number);
+  trainCommand
+      ->add_option("--furnace-c", train.FurnaceC,
+                   "Furnace at this temperature in C instead of adiabatic")
+      ->check(number);
   trainCommand->add_option("--bank", train.BankFile,
                            "Data bank; else banco.ban in the current directory, beside the "
                            "program, then the installed one");
   trainCommand->add_flag("--json", train.Json, "The result as JSON");
 
+  // A first word that is neither an option nor a subcommand is a misspelt subcommand, not a
+  // missing one.
+  if (argc > 1 && argv[1][0] != '-') {
+    std::string names;
+    bool known = false;
+    for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+      known = known || command->get_name() == argv[1];
+      names += (names.empty() ? "" : ", ") + command->get_name();
+    }
+    if (!known)
+      return Fail(kBadUsage, "unknown subcommand \"" + std::string(argv[1]) +
+                                 "\" (expected one of " + names + "; see tavirelo-cli --help)");
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -221,7 +296,12 @@ int main(int argc, char** argv) {
       RunFurnace(furnace, std::cout, std::cerr);
     } else if (*trainCommand) {
       train.AirForRatio = trainRatio->count() > 0;
-      RunTrain(train, std::cout, std::cerr);
+      if (condensersOption->count() > 0) train.CondensersC = NumberList(condensersText);
+      if (reheatOption->count() > 0) train.ReheatC = NumberList(reheatText);
+      if (const std::string stopped = RunTrain(train, std::cout, std::cerr); !stopped.empty()) {
+        std::cout.flush();
+        return Fail(kNumericFailure, "the train stopped: " + stopped);
+      }
     } else if (*solveCommand) {
       RunSolve(solve, std::cout, std::cerr);
     } else {

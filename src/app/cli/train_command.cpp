@@ -111,7 +111,7 @@ TrainSettings SettingsFor(const TrainRequest& request, TrainSettings settings,
 
 }  // namespace
 
-void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*err*/) {
+std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*err*/) {
   const Case problem = ReadCaseFile(request.ProblemFile);
   FurnaceSettings furnace = FurnaceSettingsOf(problem, request.ProblemFile.string());
   if (request.OxidantO2Fraction) {
@@ -175,7 +175,7 @@ void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*er
     document["sulfur_lost_mol"] = done ? Json(result.SulfurLostMol) : Json(nullptr);
     document["solve_count"] = result.SolveCount;
     out << document.dump(2) << '\n';
-    return;
+    return done ? std::string() : result.Message;
   }
 
   out << "status " << StatusCode(result.Status) << (done ? " (computed)" : " (stopped)") << '\n';
@@ -210,6 +210,7 @@ void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*er
     for (int s = 1; s <= kEquilibriumSpeciesCount; ++s)
       out << PadLeft(SpeciesNames[s], 8) << "  " << Readable(result.TailGas[s]) << " mol\n";
   }
+  return done ? std::string() : result.Message;
 }
 
 }  // namespace tav::cli
