@@ -162,12 +162,13 @@ TrainResult RunTrain(EquilibriumSolver& solver, const Composition& feed,
   result.Feed = furnace.Feed;
   if (split)
     for (int s = 1; s <= kSpeciesCount; ++s) result.Feed[s] += result.Bypass[s];
+  // The oxidant brings no sulfur: the feed's is known whether or not the furnace found an answer.
+  result.FeedSulfurMol = SulfurAtoms(feed);
   if (furnace.Status != SolveStatus::Solved) {
     result.Message = furnace.Message.empty() ? "El horno no tiene solución." : furnace.Message;
     return result;
   }
   result.FurnaceRatio = RatioOf(furnace.Gas);
-  result.FeedSulfurMol = SulfurAtoms(result.Feed);
   if (!(result.FeedSulfurMol > 0.0)) {
     result.Message = "La alimentación no contiene azufre.";
     return result;
@@ -186,6 +187,7 @@ TrainResult RunTrain(EquilibriumSolver& solver, const Composition& feed,
     stage.InletEnthalpyKJ = CompositionEnthalpy(bank, in.Amounts, in.TemperatureK);
     stage.OutletEnthalpyKJ =
         CompositionEnthalpy(bank, outlet.Outlet.Amounts, outlet.Outlet.TemperatureK);
+    stage.Warnings = outlet.Warnings;
     result.SulfurCondensedMol += outlet.SulfurRemovedMol;
     result.SolveCount += outlet.SolveCount;
     result.Stages.push_back(std::move(stage));

@@ -41,6 +41,9 @@ struct UnitOutlet {
   ProcessGas Outlet{};
   double SulfurRemovedMol = 0.0;  // S atoms left as liquid (condensers only)
   int32_t SolveCount = 0;
+  // Spanish, for the user: a unit asked to go against its purpose (a boiler or condenser that
+  // heats the gas, a reheater that cools it) does as asked and says so here.
+  std::vector<std::string> Warnings;
 };
 
 // Atoms of sulfur in a composition (species 1..14).
@@ -55,7 +58,7 @@ UnitOutlet WasteHeatBoiler(EquilibriumSolver& solver, const ProcessGas& inlet, d
 // excess leaves as liquid, so that the gas leaves saturated. Nothing else changes.
 UnitOutlet SulfurCondenser(EquilibriumSolver& solver, const ProcessGas& inlet, double temperatureK);
 
-// Heated (or cooled) to `outletK` without reaction.
+// Heated to `outletK` without reaction; asked to cool, it cools, with a warning.
 UnitOutlet Reheater(const ProcessGas& inlet, double outletK);
 
 // Beds fall short of equilibrium by an approach temperature of at most this.

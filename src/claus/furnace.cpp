@@ -406,8 +406,8 @@ FurnaceResult AirForRatio(EquilibriumSolver& solver, const Composition& feed, do
                           const Composition* joining) {
   CheckConditions(feed, conditions);
   const double nitrogenPerOxygen = OxidantNitrogenPerOxygen(oxygenFraction);
-  if (!(std::isfinite(targetRatio) && targetRatio > 0.0))
-    throw BadInput("La relación H2S/SO2 buscada debe ser mayor que 0.");
+  if (!(targetRatio > 0.0 && targetRatio <= kHighestTargetRatio))
+    throw BadInput("La relación H2S/SO2 buscada debe ser mayor que 0 y no pasar de 1000.");
   const std::string target = FormatFixed(targetRatio, 0, 4);
 
   Composition joined{};  // what joins the furnace gas before the ratio is measured
@@ -479,15 +479,20 @@ FurnaceResult AirForRatio(EquilibriumSolver& solver, const Composition& feed, do
     if (walk.Stopped) return finish(std::move(failed), {});
     if (!walk.Bracketed) {
       Probe<FurnaceResult>& end = walk.Lower;
+      // The least oxidant tried is what the hydrocarbons need beyond the feed's own O2, if any.
+      const std::string leastOxidant = least > 0.0
+                                           ? "Con solo el oxidante que queman los hidrocarburos (" +
+                                                 FormatFixed(least, 0, 4) + " mol de O2)"
+                                           : "Sin oxidante añadido";
       if (end.Sign > 0)
         return finish(std::move(end.Data),
                       "Ni con el oxidante de la combustión completa baja la relación H2S/SO2 a " +
                           target + ".");
       if (!end.Known)
-        return finish(std::move(end.Data),
-                      "Sin oxidante añadido el gas ya supera 2500 K; no se busca la relación " +
-                          target + ".");
-      return finish(std::move(end.Data), "Sin oxidante añadido la relación H2S/SO2 ya es " +
+        return finish(
+            std::move(end.Data),
+            leastOxidant + " el gas ya supera 2500 K; no se busca la relación " + target + ".");
+      return finish(std::move(end.Data), leastOxidant + " la relación H2S/SO2 ya es " +
                                              FormatFixed(end.Data.H2SSO2Ratio, 0, 4) +
                                              ", menor que " + target + ".");
     }

@@ -21,6 +21,9 @@ inline constexpr double kFurnaceHighestK = 2500.0;
 inline constexpr double kAirOxygenFraction = 0.21;
 inline constexpr double kAirNitrogenPerOxygen = 3.76;
 inline constexpr double kDefaultTargetRatio = 2.0;
+// Far beyond any furnace's H2S/SO2 (2 for the Claus reaction); above it the target is a typing
+// slip, not a ratio the search could meet.
+inline constexpr double kHighestTargetRatio = 1000.0;
 
 struct FurnaceConditions {
   double InletTemperatureK = 298.15;  // feed and oxidant enter at this temperature

@@ -22,6 +22,16 @@ void CheckTemperature(double temperatureK, const char* unit) {
                    " debe estar entre 200 y 2500 K (-73.15 y 2226.85 °C).");
 }
 
+// A unit that cools the gas (boiler, condenser) asked for a hotter outlet, or one that heats it
+// (reheater) asked for a colder one, runs as asked: the temperatures are the user's to choose,
+// and a train studied at odd settings still gives its balances. The stage says so.
+void WarnAgainstPurpose(UnitOutlet& out, const char* unit, double inletK, double outletK,
+                        bool heats) {
+  if (heats ? !(outletK < inletK) : !(outletK > inletK)) return;
+  out.Warnings.push_back(std::string(unit) + (heats ? " enfría" : " calienta") + " el gas, de " +
+                         Kelvin(inletK) + " a " + Kelvin(outletK) + ".");
+}
+
 }  // namespace
 
 double SulfurAtoms(const Composition& amounts) {
@@ -44,6 +54,7 @@ UnitOutlet WasteHeatBoiler(EquilibriumSolver& solver, const ProcessGas& inlet, d
   const SolveResult solve =
       solver.SolveRestrictedEquilibrium(lumped, held, outletK, inlet.PressureAtm);
   out.SolveCount = 1;
+  WarnAgainstPurpose(out, "La caldera", inlet.TemperatureK, outletK, false);
   out.Outlet.Amounts = solve.Amounts.value_or(Composition{});
   out.Outlet.TemperatureK = outletK;
   out.Outlet.PressureAtm = inlet.PressureAtm;
@@ -60,6 +71,7 @@ UnitOutlet SulfurCondenser(EquilibriumSolver& solver, const ProcessGas& inlet,
   UnitOutlet out;
   out.Outlet = inlet;
   out.Outlet.TemperatureK = temperatureK;
+  WarnAgainstPurpose(out, "El condensador", inlet.TemperatureK, temperatureK, false);
   Composition& gas = out.Outlet.Amounts;
   const SulfurSplit split = SulfurSplitAt(solver, temperatureK);
 
@@ -98,6 +110,7 @@ UnitOutlet Reheater(const ProcessGas& inlet, double outletK) {
   UnitOutlet out;
   out.Outlet = inlet;
   out.Outlet.TemperatureK = outletK;
+  WarnAgainstPurpose(out, "El recalentador", inlet.TemperatureK, outletK, true);
   return out;
 }
 

@@ -207,6 +207,9 @@ struct MinimumSearchResult {
   SolveStatus Status = SolveStatus::Failed;
   Composition Amounts{};  // of the last solve that left any; zeros when none did
   int32_t Solves = 0;     // equilibrium solves made
+  // Converged on the middle of the range after stepping out of it twice in a row: the curve has
+  // no minimum in the range, and TemperatureK is that replacement, not a zero of the slope.
+  bool AtRangeEdge = false;
 };
 
 MinimumSearchResult FindMinimumConversionTemperature(EquilibriumSolver& solver, Composition feed,

@@ -15,6 +15,11 @@ constexpr Array1<int32_t, 8> kReducedSpecies{
 constexpr double kLowBandK = 700.0;
 constexpr double kHighBandK = 1000.0;
 
+// Sulfur atoms fed as vapour (S2, S6, S8).
+double VapourSulfurAtoms(const SpeciesAmounts& l) {
+  return (XReal(2.0) * l[sp::S2] + XReal(6.0) * l[sp::S6] + XReal(8.0) * l[sp::S8]).ToDouble();
+}
+
 }  // namespace
 
 void EquilibriumSolver::EstimateInitialComposition() {
@@ -56,8 +61,15 @@ void EquilibriumSolver::EstimateFixedShares(const SpeciesAmounts& l) {
 
 // Where the oxygen goes: none, all the H2S to SO2 (the oxygen-excess system), or as much H2S as
 // the oxygen burns.
+//
+// Sulfur fed as vapour (S2, S6, S8) is carried in the estimate as S8 atoms-equivalent until the
+// Claus estimate puts it in its band's form; the oxygen-excess system burns it to SO2 with the
+// H2S, so that system is taken only when the oxygen also covers the vapour's sulfur. Otherwise
+// the vapour stays in the full system, where a row of the matrix holds its atoms.
 void EquilibriumSolver::EstimateOxygenUse(const SpeciesAmounts& l) {
   SpeciesAmounts& y = state_.InitialAmounts;
+  const double vapour = VapourSulfurAtoms(l);
+  y[sp::S8] = (XReal(vapour) / 8.0).ToDouble();
   if (XReal(l[sp::O2]) == XReal(0.0)) {
     y[sp::O2] = 0.0;
     y[sp::H2S] = l[sp::H2S];
@@ -66,7 +78,19 @@ void EquilibriumSolver::EstimateOxygenUse(const SpeciesAmounts& l) {
   if (XReal(l[sp::O2]) > XReal(0.0)) {
     const double ratio = (XReal(l[sp::H2S]) / l[sp::O2]).ToDouble();
     const XReal twoThirds = XReal(2.0L) / XReal(3.0L);
-    if (XReal(ratio) <= twoThirds) {
+    // O2 left when the H2S, the NH3 and the vapour are all burnt (to SO2, H2O and N2).
+    const XReal oxygenLeft =
+        XReal(l[sp::O2]) - XReal(1.5) * l[sp::H2S] - XReal(0.75) * l[sp::NH3] - vapour;
+    if (XReal(ratio) <= twoThirds && XReal(vapour) > XReal(0.0) && oxygenLeft <= XReal(0.0)) {
+      // The H2S burns to SO2; what oxygen is left burns part of the vapour.
+      const XReal forVapour = XReal(y[sp::O2]) - XReal(1.5) * l[sp::H2S];
+      const XReal vapourBurnt = forVapour > XReal(0.0) ? forVapour : XReal(0.0);
+      y[sp::H2S] = (XReal(0.000001) * l[sp::H2S]).ToDouble();
+      y[sp::SO2] = (XReal(l[sp::SO2]) + l[sp::H2S] + vapourBurnt).ToDouble();
+      y[sp::H2O] = (XReal(y[sp::H2O]) + l[sp::H2S]).ToDouble();
+      y[sp::S8] = ((XReal(vapour) - vapourBurnt) / 8.0).ToDouble();
+      y[sp::O2] = 0.0;
+    } else if (XReal(ratio) <= twoThirds) {
       // Enough oxygen to burn all the H2S to SO2.
       y[sp::H2S] = (XReal(0.000001) * l[sp::H2S]).ToDouble();
       y[sp::O2] = (XReal(y[sp::O2]) - XReal(1.5) * l[sp::H2S]).ToDouble();
@@ -103,7 +127,6 @@ void EquilibriumSolver::SwitchToOxygenExcessSystem() {
   s.ElementCount = 4;
 
   // Burn H2S and NH3 in the input itself; each line uses the values left by the one before.
-  // Sulfur vapour in the input has no position here and leaves the totals.
   auto& in = s.InputAmounts;
   in[sp::SO2] = (XReal(in[sp::SO2]) + in[sp::H2S]).ToDouble();
   in[sp::H2O] = (XReal(in[sp::H2O]) + in[sp::H2S] + XReal(1.5) * in[sp::NH3]).ToDouble();
@@ -112,6 +135,16 @@ void EquilibriumSolver::SwitchToOxygenExcessSystem() {
   in[sp::H2S] = 0.0;
   in[sp::N2] = (XReal(0.5) * in[sp::NH3] + in[sp::N2]).ToDouble();
   in[sp::NH3] = 0.0;
+  // Sulfur vapour has no position here: it burns to SO2 (Sx + x O2 -> x SO2), so its atoms stay in
+  // the sulfur total; the oxygen was checked to suffice before this system was chosen.
+  const double vapour = VapourSulfurAtoms(in);
+  if (vapour > 0.0) {
+    in[sp::SO2] = (XReal(in[sp::SO2]) + vapour).ToDouble();
+    in[sp::O2] = (XReal(in[sp::O2]) - vapour).ToDouble();
+    in[sp::S2] = 0.0;
+    in[sp::S6] = 0.0;
+    in[sp::S8] = 0.0;
+  }
   s.InertAmount = in[sp::N2];
 }
 
@@ -121,6 +154,8 @@ void EquilibriumSolver::EstimateSulfurVapour(const SpeciesAmounts& l) {
   SpeciesAmounts& y = state_.InitialAmounts;
   const double temperature = state_.Temperature;
   const double pressure = state_.Pressure;
+  // The vapour fed or left by the oxygen estimate, as S8 so far, in the band's form.
+  const double vapourS8 = y[sp::S8];
   if (XReal(temperature) < XReal(kLowBandK)) {
     ClausExtentS8(y, y, temperature, pressure);
     y[sp::S2] = 0.0;
@@ -137,6 +172,8 @@ void EquilibriumSolver::EstimateSulfurVapour(const SpeciesAmounts& l) {
     y[sp::S8] = split[3];
     y[sp::H2] = (XReal(0.000001) * l[sp::H2S]).ToDouble();
   } else {
+    y[sp::S2] = (XReal(4.0) * vapourS8).ToDouble();
+    y[sp::S8] = 0.0;
     ClausExtentS2(y, y, temperature, pressure);
     y[sp::S6] = 0.0;
     y[sp::S8] = 0.0;

@@ -39,6 +39,9 @@ struct SlopeValue {
 struct ZeroSlope {
   std::optional<double> TemperatureK;        // only when the search converged
   SolveStatus Status = SolveStatus::Solved;  // Failed once any slope failed, or no convergence
+  // Converged only because two steps in a row left the range and were put back at its middle:
+  // the slope has no zero there (a curve without a minimum), only the replacement.
+  bool AtRangeEdge = false;
 };
 
 // `slope(T)` returns the SlopeValue at T; a slope that could not be computed is Failed with a
@@ -57,11 +60,14 @@ ZeroSlope SearchZeroSlope(SlopeAt&& slope, TraceFiles traces) {
   double t2 = C::kSecondK;
   double s1 = slopeOf(t1);
   double s2 = slopeOf(t2);
+  bool lastReplaced = false;
   for (int step = 1; step <= C::kMaxSteps; ++step) {
     double tn = (XReal(t2) - (XReal(t2) - t1) * s2 / (XReal(s2) - s1)).ToDouble();
-    if (XReal(tn) > C::kHighestIterateK || XReal(tn) < C::kLowestIterateK) tn = C::kReplacementK;
+    const bool replaced = XReal(tn) > C::kHighestIterateK || XReal(tn) < C::kLowestIterateK;
+    if (replaced) tn = C::kReplacementK;
     if (Abs(XReal(tn) - t2) < C::kToleranceK) {
       found.TemperatureK = tn;
+      found.AtRangeEdge = replaced && lastReplaced;
       traces.Viewer.WriteLine("");
       traces.Viewer.WriteLine(MinimumTraceLine(tn, step));
       return found;
@@ -69,6 +75,7 @@ ZeroSlope SearchZeroSlope(SlopeAt&& slope, TraceFiles traces) {
     t1 = t2;
     s1 = s2;
     t2 = tn;
+    lastReplaced = replaced;
     s2 = slopeOf(tn);
   }
   WriteErrorEntry(traces.Messages, ErrorEntry::MinimumNotFound);

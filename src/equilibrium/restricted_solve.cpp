@@ -1,5 +1,8 @@
 // The entry point of the equilibrium solver: burn, set up, iterate, copy out, trace.
 
+#include <algorithm>
+#include <cmath>
+
 #include "equilibrium/UEquil.hpp"
 #include "model/trace_line.hpp"
 
@@ -29,6 +32,45 @@ bool HoldsItsConstraints(const EquilibriumState& s) {
   }
   const XReal inert = XReal(s.InertFraction) * s.TotalMoles;
   return Abs(inert - s.InertAmount) <= XReal(kBalanceTolerance) * Abs(XReal(s.TotalMoles));
+}
+
+// A species left out of the system or carried as the inert (N2 of the oxygen-excess system, the
+// fraction the others leave of 1) can end a few ulps below 0. A negative amount within this share
+// of the total moles is that round-off and is set to 0, which moves no balance by more than it;
+// a larger one is no solution.
+constexpr double kNegativeRoundOff = 1e-12;
+// Each element of the result against the feed as the solve took it (amounts below kAbsentBelow
+// left out), computed from the bank's atom counts and not from the system's own rows, so that no
+// species the system set aside can take atoms with it: within the share of the largest total
+// that the iteration itself is held to.
+constexpr double kConservation = kBalanceTolerance;
+
+bool ClearRoundOff(Composition& amounts) {
+  double total = 0.0;
+  for (int i = 1; i <= kEquilibriumSpeciesCount; ++i) total += std::fabs(amounts[i]);
+  for (int i = 1; i <= kEquilibriumSpeciesCount; ++i) {
+    if (!(amounts[i] < 0.0)) continue;
+    if (-amounts[i] > kNegativeRoundOff * total) return false;
+    amounts[i] = 0.0;
+  }
+  return true;
+}
+
+bool ConservesElements(const DataBank& bank, const Composition& burnt, const Composition& amounts) {
+  Array1<long double, 5> in{};
+  Array1<long double, 5> out{};
+  long double largest = 0.0L;
+  for (int e = 1; e <= 5; ++e) {
+    for (int i = 1; i <= kEquilibriumSpeciesCount; ++i) {
+      const long double atoms = bank.ElementMatrix[e][i];
+      if (!(burnt[i] < kAbsentBelow)) in[e] += atoms * burnt[i];
+      out[e] += atoms * amounts[i];
+    }
+    largest = std::max(largest, std::fabs(in[e]));
+  }
+  for (int e = 1; e <= 5; ++e)
+    if (!(std::fabs(out[e] - in[e]) <= kConservation * largest)) return false;
+  return true;
 }
 
 // kJ: the amounts weighted by the standard Gibbs energies at the solve temperature.
@@ -71,7 +113,14 @@ SolveResult EquilibriumSolver::SolveRestrictedEquilibrium(Composition feed,
     return Finished();
   }
 
+  const Composition burnt = amounts;
   for (int i = 1; i <= kEquilibriumSpeciesCount; ++i) amounts[i] = state_.FinalAmounts[i];
+  if (!ClearRoundOff(amounts) || !ConservesElements(bank_, burnt, amounts)) {
+    amounts = burnt;
+    state_.SolveStatus = -1;
+    WriteErrorEntry(traces_.Messages, ErrorEntry::EquilibriumNotSolved);
+    return Finished();
+  }
   TraceResult(feed, amounts, temperatureK, pressureAtm);
   last_.TotalGibbs = TotalGibbsOf(amounts, state_);
   last_.Status = SolveStatus::Solved;

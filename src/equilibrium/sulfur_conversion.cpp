@@ -83,6 +83,7 @@ MinimumSearchResult FindMinimumConversionTemperature(EquilibriumSolver& solver, 
     const ZeroSlope found = SearchZeroSlope(slopeAt, solver.Traces());
     search.TemperatureK = found.TemperatureK;
     search.Status = found.Status;
+    search.AtRangeEdge = found.AtRangeEdge;
   } catch (const NumericFailure&) {
     // A failure inside a solve leaves the amounts that solve had reached.
     if (solver.LastResult().Amounts) tally.Amounts = solver.LastResult().Amounts;

@@ -1,6 +1,10 @@
 // Sulfur dew point: the temperature at which the vapour pressure of liquid sulfur equals the
 // partial pressure of the sulfur vapour (S2, S6, S8 counted per molecule) in the gas.
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "physics/UFisica.hpp"
 
 namespace tav {
@@ -41,6 +45,42 @@ bool IsRoot(double temperatureK, double residual, double pressureAtm, double rat
   return Abs(XReal(residual)) <= XReal(kRelativeResidual) * scale;
 }
 
+// Where the secant finds nothing for a gas with sulfur vapour. The vapour pressure rises with T
+// over every T above 0 (its slope b T^3 - c T + 2 d stays positive), so the residual has at most
+// one root: bracketed by widening [300, 1000] K (down to 1 K, up to 6000 K, where the vapour
+// pressure is some 1e13 atm) and halved to the secant's tolerance. 0 when no root lies there.
+double BracketedDewPoint(double pressureAtm, double ratio) {
+  constexpr double kLowestK = 1.0;
+  constexpr double kHighestK = 6000.0;
+  constexpr int kMaxHalvings = 200;
+  if (!(ratio > 0.0) || !std::isfinite(ratio) || !(pressureAtm > 0.0) ||
+      !std::isfinite(pressureAtm))
+    return 0.0;
+  auto residual = [&](double t) {
+    try {
+      return DewPointResidual(t, pressureAtm, ratio);
+    } catch (const NumericFailure&) {
+      // Only the exponential of a very high T can overflow: far above any root.
+      return std::numeric_limits<double>::infinity();
+    }
+  };
+  double low = 300.0;
+  double high = 1000.0;
+  while (residual(low) > 0.0 && low > kLowestK) low = std::max(kLowestK, low / 2.0);
+  while (residual(high) < 0.0 && high < kHighestK) high = std::min(kHighestK, high * 2.0);
+  if (!(residual(low) <= 0.0 && residual(high) >= 0.0)) return 0.0;
+  for (int step = 1; step <= kMaxHalvings && high - low > static_cast<double>(kStepTolerance);
+       ++step) {
+    const double middle = 0.5 * (low + high);
+    if (middle <= low || middle >= high) break;
+    if (residual(middle) < 0.0)
+      low = middle;
+    else
+      high = middle;
+  }
+  return 0.5 * (low + high);
+}
+
 }  // namespace
 
 double SulfurDewPoint(Composition composition, double& sulfurRatio, double pressureAtm) {
@@ -54,22 +94,29 @@ double SulfurDewPoint(Composition composition, double& sulfurRatio, double press
   }
   sulfurRatio = (sulfur / rest).ToDouble();
 
-  // Plain secant from two fixed points, no bracketing: a step may leave the physical range and
-  // the search goes on from there.
+  // Plain secant from two fixed points: a step may leave the physical range and the search goes
+  // on from there.
   double t0 = 450.0;
   double t1 = 500.0;
   double f0 = DewPointResidual(t0, pressureAtm, sulfurRatio);
   double f1 = DewPointResidual(t1, pressureAtm, sulfurRatio);
-  for (int step = 1; step <= kMaxSecantSteps; ++step) {
-    const double t2 = (XReal(t1) - (XReal(t1) - t0) * f1 / (XReal(f1) - f0)).ToDouble();
-    if (Abs(XReal(t2) - t1) < kStepTolerance)
-      return IsRoot(t1, f1, pressureAtm, sulfurRatio) ? t2 : 0.0;
-    t0 = t1;
-    f0 = f1;
-    t1 = t2;
-    f1 = DewPointResidual(t2, pressureAtm, sulfurRatio);
+  // Its answer stands wherever it finds one; where it gives up, stops off a root or steps into an
+  // overflow, the bracketing search decides.
+  try {
+    for (int step = 1; step <= kMaxSecantSteps; ++step) {
+      const double t2 = (XReal(t1) - (XReal(t1) - t0) * f1 / (XReal(f1) - f0)).ToDouble();
+      if (Abs(XReal(t2) - t1) < kStepTolerance) {
+        if (IsRoot(t1, f1, pressureAtm, sulfurRatio)) return t2;
+        break;
+      }
+      t0 = t1;
+      f0 = f1;
+      t1 = t2;
+      f1 = DewPointResidual(t2, pressureAtm, sulfurRatio);
+    }
+  } catch (const NumericFailure&) {
   }
-  return 0.0;
+  return BracketedDewPoint(pressureAtm, sulfurRatio);
 }
 
 }  // namespace tav

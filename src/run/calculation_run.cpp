@@ -81,6 +81,19 @@ double LaterDewPoint(const Composition& composition, double pressureAtm) {
   return SulfurDewPoint(composition, ratio, pressureAtm);
 }
 
+// Why a dew point of `composition` has no value: a gas that holds no sulfur vapour has none; where
+// there is no gas (a solve that left nothing) or the search found none, it was not found.
+FigureState DewPointState(double dewK, const Composition& composition) {
+  if (dewK != 0.0) return FigureState::Found;
+  bool vapour = false;
+  bool other = false;
+  for (int s = 1; s <= kSpeciesCount; ++s) {
+    const bool isVapour = s == sp::S2 || s == sp::S6 || s == sp::S8;
+    if (composition[s] > 0.0) (isVapour ? vapour : other) = true;
+  }
+  return !vapour && other ? FigureState::NoSulfurVapour : FigureState::NotFound;
+}
+
 // Steps 3 and 4: the problem takes the run's pressure, temperature, feed and restrictions.
 void TakeInputs(ProblemState& problem, const RunInputs& inputs, RunResults& results) {
   problem.SpecifiedPressure = inputs.PressureAtm;
@@ -92,11 +105,12 @@ void TakeInputs(ProblemState& problem, const RunInputs& inputs, RunResults& resu
 }
 
 // Step 5: dew point of the feed; a failed search is shown as 0 °C.
-double FeedDewPoint(const ProblemState& problem) {
+double FeedDewPoint(const ProblemState& problem, FigureState& state) {
   const double dewK = Named("dew point of the feed", [&] {
     double ratio = 0.0;
     return SulfurDewPoint(problem.Feed, ratio, problem.SpecifiedPressure);
   });
+  state = DewPointState(dewK, problem.Feed);
   return dewK == 0.0 ? kZeroCelsiusK : dewK;
 }
 
@@ -111,6 +125,14 @@ void SearchMinimum(EquilibriumSolver& solver, ProblemState& problem, RunResults&
   problem.MinimumComposition = search.Amounts;
   results.MinimumSearchStatus = search.Status;
   results.SolveCount += search.Solves;
+  results.MinimumState = search.TemperatureK ? FigureState::Found : FigureState::NotFound;
+  // A search that converged on the middle of its range after leaving it found no minimum.
+  if (search.TemperatureK && search.AtRangeEdge) {
+    results.MinimumState = FigureState::NoMinimum;
+    results.MinimumSearchStatus = SolveStatus::Failed;
+    problem.MinimumTemperature = kSearchFailedK;
+    return;
+  }
   problem.MinimumTemperature = search.TemperatureK.value_or(kSearchFailedK);
   results.MinimumTemperatureK = search.TemperatureK;
 }
@@ -160,7 +182,7 @@ FileIdentity WriteReport(const fs::path& reportPath, EquilibriumSolver& solver,
                          RunResults& results) {
   TextFile report(reportPath);
   const FileIdentity identity = report.Identity();
-  WriteReportHead(report, problem, dew);
+  WriteReportHead(report, problem, dew, results.MinimumState);
   const double pressureAtm = problem.SpecifiedPressure;
   double tableK = kFirstTableK;
   for (ConversionRow& row : results.ConversionTable) {
@@ -229,18 +251,23 @@ RunResults CalculationRun::Execute(const RunInputs& inputs, RunFrontEnd& frontEn
   TakeInputs(problem, inputs, results);
   const double pressureAtm = problem.SpecifiedPressure;
   ReportDewPoints dew;
-  dew.FeedK = FeedDewPoint(problem);
+  dew.FeedK = FeedDewPoint(problem, dew.FeedState);
   SearchMinimum(solver, problem, results);
   // 7. Dew point at the minimum.
   dew.MinimumK = Named("dew point at the minimum",
                        [&] { return LaterDewPoint(problem.MinimumComposition, pressureAtm); });
+  dew.MinimumState = DewPointState(dew.MinimumK, problem.MinimumComposition);
   SolveAtSpecifiedConditions(solver, problem, results, frontEnd);
   // 10. Dew point at the specified conditions.
   dew.FinalK = Named("dew point at the specified conditions",
                      [&] { return LaterDewPoint(problem.FinalComposition, pressureAtm); });
+  dew.FinalState = DewPointState(dew.FinalK, problem.FinalComposition);
   results.DewPointFeedK = dew.FeedK;
   results.DewPointMinimumK = dew.MinimumK;
   results.DewPointFinalK = dew.FinalK;
+  results.DewPointFeedState = dew.FeedState;
+  results.DewPointMinimumState = dew.MinimumState;
+  results.DewPointFinalState = dew.FinalState;
 
   const fs::path reportPath = options_.WorkDir / kReportName;
   const FileIdentity reportIdentity = WriteReport(reportPath, solver, problem, dew, results);

@@ -16,6 +16,7 @@
 #include "model/data_bank.hpp"
 #include "model/problem_state.hpp"
 #include "model/trace_log.hpp"
+#include "run/report_writer.hpp"
 
 namespace tav {
 
@@ -69,9 +70,16 @@ struct RunResults {
   // Failed also when the search converged past a slope it could not compute.
   SolveStatus MinimumSearchStatus = SolveStatus::Failed;
   SolveStatus FinalStatus = SolveStatus::Failed;
+  // Why the minimum-conversion temperature has no value (Found when it has one).
+  FigureState MinimumState = FigureState::NotFound;
+  // In K as the report shows them (the feed's 273.15 K, the others' 0 K where there is none); the
+  // states say which have a value and why the others have none.
   double DewPointFeedK = 0.0;
   double DewPointMinimumK = 0.0;
   double DewPointFinalK = 0.0;
+  FigureState DewPointFeedState = FigureState::NotFound;
+  FigureState DewPointMinimumState = FigureState::NotFound;
+  FigureState DewPointFinalState = FigureState::NotFound;
   std::array<ConversionRow, kConversionRows> ConversionTable{};
   int32_t SolveCount = 0;  // equilibrium solves the run made
   // The report as the run wrote it (Windows-1252, CR LF), for saving it elsewhere.

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "claus/furnace.hpp"
 #include "model/errors.hpp"
 #include "model/safe_files.hpp"
 #include "model/trace_log.hpp"
@@ -78,6 +79,10 @@ ProblemState ProblemOf(const Case& problem) {
   state.SetDefaults();
   state.SpecifiedPressure = problem.PressureAtm;
   state.SpecifiedTemperature = KelvinKeepingEmpty(problem.TemperatureC);
+  // -73.15 and 2226.85 C, the ends of the solver's 200-2500 K, come out of the conversion an ulp
+  // outside it; they are the ends themselves.
+  for (double end : {200.0, 2500.0})
+    if (std::fabs(state.SpecifiedTemperature - end) < 1e-9) state.SpecifiedTemperature = end;
   state.Feed = problem.Feed;
   state.Restrictions = problem.Restrictions;
   return state;
@@ -99,10 +104,12 @@ Case ParseCase(std::string_view text, std::string_view source, DefaultedValues* 
   for (const auto& [key, value] : document.items()) {
     if (key == "pressure_atm") {
       problem.PressureAtm = number(value, key);
-      if (problem.PressureAtm <= 0.0)
-        reader.Fail("\"pressure_atm\" must be above 0, not " + value.dump());
+      if (const char* why = PressureProblem(problem.PressureAtm))
+        reader.Fail("\"pressure_atm\"" + std::string(why) + ", not " + value.dump());
     } else if (key == "temperature_C") {
       problem.TemperatureC = number(value, key);
+      if (const char* why = TemperatureProblem(problem.TemperatureC))
+        reader.Fail("\"temperature_C\"" + std::string(why) + ", not " + value.dump());
     } else if (key == "feed" || key == "restrictions") {
       const bool restrictions = key == "restrictions";
       if (!value.is_object())
@@ -160,9 +167,13 @@ std::string FormatCase(const Case& problem, std::string_view source) {
   };
   Json document = Json::object();
   document["pressure_atm"] = finite(problem.PressureAtm, "pressure_atm");
-  if (problem.PressureAtm <= 0.0)
-    checker.Fail("\"pressure_atm\" must be above 0, not " + Json(problem.PressureAtm).dump());
+  if (const char* why = PressureProblem(problem.PressureAtm))
+    checker.Fail("\"pressure_atm\"" + std::string(why) + ", not " +
+                 Json(problem.PressureAtm).dump());
   document["temperature_C"] = finite(problem.TemperatureC, "temperature_C");
+  if (const char* why = TemperatureProblem(problem.TemperatureC))
+    checker.Fail("\"temperature_C\"" + std::string(why) + ", not " +
+                 Json(problem.TemperatureC).dump());
   Json feed = Json::object();
   for (int s = 1; s <= kSpeciesCount; ++s) {
     const std::string name(SpeciesNames[s]);
@@ -186,6 +197,26 @@ std::string FormatCase(const Case& problem, std::string_view source) {
   return document.dump(2) + '\n';
 }
 
+const char* PressureProblem(double atm) {
+  return atm > 0.0 && atm <= kHighestPressureAtm ? nullptr : " must be above 0 and at most 1000";
+}
+
+const char* TemperatureProblem(double celsius) {
+  return celsius > -kZeroCelsiusK ? nullptr : " must be above -273.15 (absolute zero)";
+}
+
+const char* RunFeedProblem(const Composition& feed) {
+  double sulfurVapour = 0.0;
+  double rest = 0.0;
+  for (int s = 1; s <= kSpeciesCount; ++s)
+    (s == sp::S2 || s == sp::S6 || s == sp::S8 ? sulfurVapour : rest) += feed[s];
+  if (!(sulfurVapour + rest > 0.0)) return "the feed is empty: every amount is 0";
+  if (!(rest > 0.0))
+    return "the feed holds nothing but sulfur vapour (S2, S6, S8): its dew point is taken in "
+           "some other gas";
+  return nullptr;
+}
+
 const char* InletTemperatureProblem(double celsius) {
   return celsius >= -73.15 && celsius <= 2226.85 ? nullptr
                                                  : " must be from -73.15 to 2226.85 (200-2500 K)";
@@ -201,7 +232,8 @@ const char* OxidantFractionProblem(double fraction) {
 }
 
 const char* TargetRatioProblem(double ratio) {
-  return std::isfinite(ratio) && ratio > 0.0 ? nullptr : " must be above 0";
+  return ratio > 0.0 && ratio <= kHighestTargetRatio ? nullptr
+                                                     : " must be above 0 and at most 1000";
 }
 
 namespace {

@@ -53,7 +53,8 @@ struct DefaultedValues {
 
 // Reads and checks a case file. Raises BadInput naming the file and the key or value at fault: a
 // file that cannot be read, not JSON, not an object, no "feed", an unknown or repeated key or
-// species, a value that is not a finite number, a pressure that is not above 0, a negative feed
+// species, a value that is not a finite number, a pressure not above 0 or above 1000 atm, a
+// temperature not above absolute zero, values nested deeper than 64 levels, a negative feed
 // amount. `defaulted`, when given, tells which values the file left out.
 Case ReadCaseFile(const std::filesystem::path& path, DefaultedValues* defaulted = nullptr);
 
@@ -74,6 +75,19 @@ struct FurnaceSettings {
   double OxidantO2Fraction = 0.21;
   double TargetRatio = 2.0;
 };
+
+// The highest pressure a case or an option may give, atm: far above any sulfur plant's, low enough
+// that the ideal-gas relations and the dew point's arithmetic keep their meaning.
+inline constexpr double kHighestPressureAtm = 1000.0;
+
+// Why a pressure (atm) or a specified temperature (°C, above absolute zero) cannot be taken (the
+// end of a message after the value's name), or null when it can.
+const char* PressureProblem(double atm);
+const char* TemperatureProblem(double celsius);
+
+// Why a feed cannot be run through the whole calculation (empty, or sulfur vapour with no other
+// gas for its dew point), or null when it can.
+const char* RunFeedProblem(const Composition& feed);
 
 // Why a furnace setting is out of its range (the end of a message after the setting's name), or
 // null when it is in range.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "model/errors.hpp"
@@ -25,9 +26,24 @@ void CaseReader::Fail(const std::string& what) const {
   throw BadInput(source_ + ": " + what);
 }
 
+namespace {
+
+// Far deeper than any case (its settings nest three levels), far shallower than what the
+// recursive writing and copying of a value can take on a thread's stack.
+constexpr int kMaxNesting = 64;
+
+bool Opens(CaseJson::parse_event_t event) {
+  return event == CaseJson::parse_event_t::object_start ||
+         event == CaseJson::parse_event_t::array_start;
+}
+
+}  // namespace
+
 CaseJson CaseReader::Parse(std::string_view text) const {
   std::vector<std::set<std::string>> keysInObjects;
-  auto watch = [&](int, CaseJson::parse_event_t event, CaseJson& parsed) {
+  auto watch = [&](int depth, CaseJson::parse_event_t event, CaseJson& parsed) {
+    if (Opens(event) && depth >= kMaxNesting)
+      Fail("values nested deeper than " + std::to_string(kMaxNesting) + " levels");
     if (event == CaseJson::parse_event_t::object_start) keysInObjects.emplace_back();
     if (event == CaseJson::parse_event_t::object_end && !keysInObjects.empty())
       keysInObjects.pop_back();
@@ -49,8 +65,14 @@ CaseJson CaseReader::Parse(std::string_view text) const {
 }
 
 CaseJson CaseReader::Section(const std::string& text, const std::string& key) const {
+  auto watch = [&](int depth, CaseJson::parse_event_t event, CaseJson&) {
+    if (Opens(event) && depth >= kMaxNesting)
+      Fail(QuoteName(key) + " holds values nested deeper than " + std::to_string(kMaxNesting) +
+           " levels");
+    return true;
+  };
   try {
-    return CaseJson::parse(text);
+    return CaseJson::parse(text.begin(), text.end(), watch);
   } catch (const CaseJson::exception&) {
     Fail(QuoteName(key) + " is not a valid JSON value");
   }

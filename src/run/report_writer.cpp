@@ -23,7 +23,28 @@ std::string Amounts(int species, std::initializer_list<double> amounts) {
   return line;
 }
 
+// The same line for a figure without a value: its words in place of the number and unit.
+std::string Labelled(std::string_view label, double value, std::string_view unit,
+                     FigureState state) {
+  if (state == FigureState::Found) return Labelled(label, value, unit);
+  return std::string(label) + std::string(FigureWords(state));
+}
+
 }  // namespace
+
+std::string_view FigureWords(FigureState state) {
+  switch (state) {
+    case FigureState::Found:
+      return {};
+    case FigureState::NotFound:
+      return "no hallada";
+    case FigureState::NoSulfurVapour:
+      return "sin vapor de azufre";
+    case FigureState::NoMinimum:
+      return "sin mínimo";
+  }
+  return {};
+}
 
 double ToCelsius(double temperatureK) {
   return (XReal(temperatureK) - kZeroCelsiusK).ToDouble();
@@ -37,18 +58,23 @@ double KelvinKeepingEmpty(double celsius) {
   return celsius == EmptyValue ? EmptyValue : ToKelvin(celsius);
 }
 
-void WriteReportHead(LineSink& report, const ProblemState& problem, const ReportDewPoints& dew) {
+void WriteReportHead(LineSink& report, const ProblemState& problem, const ReportDewPoints& dew,
+                     FigureState minimumTemperature) {
+  const FigureState feedDew =
+      dew.FeedState == FigureState::NoSulfurVapour ? FigureState::Found : dew.FeedState;
   report.WriteLine(" Minimización modificada de la");
   report.WriteLine("    energía libre de Gibbs.");
   report.WriteLine("");
   report.WriteLine(Labelled(" P                  = ", problem.SpecifiedPressure, " atm"));
-  report.WriteLine(Labelled(" T en mínimo        = ", ToCelsius(problem.MinimumTemperature), " C"));
+  report.WriteLine(Labelled(" T en mínimo        = ", ToCelsius(problem.MinimumTemperature), " C",
+                            minimumTemperature));
   report.WriteLine(
       Labelled(" T especificada     = ", ToCelsius(problem.SpecifiedTemperature), " C"));
-  report.WriteLine(Labelled(" T rocio al inicio  = ", ToCelsius(dew.FeedK), " C"));
+  report.WriteLine(Labelled(" T rocio al inicio  = ", ToCelsius(dew.FeedK), " C", feedDew));
   // "minino" as the report has always read; kept on purpose.
-  report.WriteLine(Labelled(" T rocio en minino  = ", ToCelsius(dew.MinimumK), " C"));
-  report.WriteLine(Labelled(" T rocio al final   = ", ToCelsius(dew.FinalK), " C"));
+  report.WriteLine(
+      Labelled(" T rocio en minino  = ", ToCelsius(dew.MinimumK), " C", dew.MinimumState));
+  report.WriteLine(Labelled(" T rocio al final   = ", ToCelsius(dew.FinalK), " C", dew.FinalState));
   report.WriteLine("");
   report.WriteLine(" Restricciones :");
   report.WriteLine("");

@@ -251,8 +251,12 @@ TEST_F(CliTest, AMissingDataBankExitsWithStatus3AndCreatesNoFile) {
   ExpectOneErrorLine(o, missing);
 }
 
+// A feed whose sulfur vapour outweighs the rest of the gas beyond a double's range (a feed of
+// nothing but sulfur vapour is refused before the run).
+const std::string kOverflowingFeed = R"({"feed": {"S2": 1e300, "N2": 1e-300}})";
+
 TEST_F(CliTest, ANumericFailureExitsWithStatus4AndKeepsTheTraceFiles) {
-  WriteFile(dir_ / "problem.json", "{\"feed\": {\"S2\": 10}}");
+  WriteFile(dir_ / "problem.json", kOverflowingFeed);
   const Outcome o =
       Cli({"report", "--problem", "problem.json", "--bank", TAV_BANK_FILE, "--workdir", "work"});
   EXPECT_EQ(o.status, 4);
@@ -300,7 +304,9 @@ TEST_F(CliTest, JsonHoldsTheFiguresOfTheReport) {
   EXPECT_EQ(lines[3].substr(22, 8), FormatFixed(d["pressure_atm"], 8, 2));
   EXPECT_EQ(lines[4].substr(23, 8), FormatFixed(c(d["minimum_temperature_K"]), 8, 2));
   EXPECT_EQ(lines[5].substr(22, 8), FormatFixed(c(d["specified_temperature_K"]), 8, 2));
-  EXPECT_EQ(lines[6].substr(22, 8), FormatFixed(c(d["dew_points_K"]["feed"]), 8, 2));
+  // The default feed holds no sulfur vapour: no dew point in the JSON, the report's 0.00 C.
+  EXPECT_TRUE(d["dew_points_K"]["feed"].is_null());
+  EXPECT_EQ(lines[6].substr(22, 8), "    0.00");
   EXPECT_EQ(lines[7].substr(22, 8), FormatFixed(c(d["dew_points_K"]["minimum"]), 8, 2));
   EXPECT_EQ(lines[8].substr(22, 8), FormatFixed(c(d["dew_points_K"]["final"]), 8, 2));
   EXPECT_EQ(d["minimum_search_status"], 1);
@@ -429,7 +435,7 @@ TEST_F(CliTest, AFailedMinimumSearchShowsItsFailureValue) {
   const Outcome text =
       Cli({"report", "--problem", "problem.json", "--bank", TAV_BANK_FILE, "--workdir", "work"});
   ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_EQ(SplitLines(text.out, "\n")[4], " T en mínimo        =  -273.15 C");
+  EXPECT_EQ(SplitLines(text.out, "\n")[4], " T en mínimo        = no hallada");
 }
 
 TEST_F(CliTest, KeepTracesLeavesThemAsUtf8Text) {
@@ -593,7 +599,7 @@ TEST_F(CliTest, KeptTracesOfAPlainReportStayInItsNamedFolder) {
 
 // A failure that leaves the run's files keeps the private folder and says where it is.
 TEST_F(CliTest, AFailureInThePrivateFolderKeepsItAndNamesIt) {
-  WriteFile(dir_ / "problem.json", "{\"feed\": {\"S2\": 10}}");
+  WriteFile(dir_ / "problem.json", kOverflowingFeed);
   const Outcome o = Cli({"report", "--problem", "problem.json", "--bank", TAV_BANK_FILE});
   EXPECT_EQ(o.status, 4);
   const auto folders = TemporaryFolders();
@@ -783,6 +789,115 @@ TEST_F(CliTest, EveryEndHasItsStatusAndNamesTheFileAndCause) {
                      "work: another calculation is running in this working folder; try "
                      "again when it has ended");
   EXPECT_TRUE(WorkFiles().empty());
+}
+
+// Values no option or case may invent: each refused where it is read, with status 2 and the
+// option or file named; nothing on standard output.
+TEST_F(CliTest, ValuesThatWouldBeInventedAreRefusedWhereTheyAreRead) {
+  WriteFile(dir_ / "problem.json", kFeedOnly);
+  WriteFile(dir_ / "acid.json", R"({"feed": {"H2S": 90, "CO2": 5, "H2O": 5}})");
+  const auto file = [&](const char* name, const std::string& text) {
+    WriteFile(dir_ / name, text);
+    return std::string(name);
+  };
+  const std::vector<std::string> solve{"solve", "--problem", "problem.json", "--bank",
+                                       TAV_BANK_FILE};
+  const std::vector<std::string> sweep{"sweep", "--problem", "problem.json", "--bank",
+                                       TAV_BANK_FILE};
+  const std::vector<std::string> train{"train",  "--problem",   "acid.json",
+                                       "--bank", TAV_BANK_FILE, "--air-for-ratio"};
+  const std::vector<std::string> furnace{"furnace", "--problem", "acid.json", "--bank",
+                                         TAV_BANK_FILE};
+  const auto with = [](std::vector<std::string> args, std::initializer_list<std::string> more) {
+    args.insert(args.end(), more);
+    return args;
+  };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    std::vector<std::string> args;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {with(train, {"--condensers-c", ""}), "--condensers-c: item 1 of \"\" is empty"},
+      {with(train, {"--reheat-c", ""}), "--reheat-c: item 1 of \"\" is empty"},
+      {with(train, {"--condensers-c", "170,,150"}), "item 2 of \"170,,150\" is empty"},
+      {with(train, {"--condensers-c", "170,"}), "item 2 of \"170,\" is empty"},
+      {with(train, {"--condensers-c", "170,abc"}), "\"abc\" is not a number"},
+      {with(train, {"--condensers-c", "170", "--condensers-c", "160"}), "--condensers-c"},
+      {with(train, {"--boiler-c", ""}), "--boiler-c: \"\" is not a number"},
+      {with(train, {"--hydrolysis", ""}), "--hydrolysis: \"\" is not a number"},
+      {with(sweep, {"--from-c", "", "--to-c", "100", "--step-c", "10"}),
+       "--from-c: \"\" is not a number"},
+      {with(sweep, {"--from-c", "-300", "--to-c", "100", "--step-c", "10"}),
+       "--from-c must be above -273.15"},
+      {with(sweep, {"--from-c", "0", "--to-c", "100", "--step-c", "10", "--pressure-atm", ""}),
+       "--pressure-atm: \"\" is not a number"},
+      {with(solve, {"--temperature-k", "-5"}), "--temperature-k must be a finite number above 0"},
+      {with(solve, {"--temperature-k", "0"}), "--temperature-k must be a finite number above 0"},
+      {with(solve, {"--temperature-k", "1000", "--pressure-atm", "1e300"}),
+       "--pressure-atm must be a number above 0 and at most 1000"},
+      {with(furnace, {"--air-for-ratio", "1e300"}),
+       "--air-for-ratio must be above 0 and at most 1000"},
+      {with(furnace, {"--inlet-c", ""}), "--inlet-c: \"\" is not a number"},
+      {{"report", "--bank", TAV_BANK_FILE, "--problem",
+        file("cold.json", R"({"temperature_C": -300, )" + kDefaultFeed + "}")},
+       "cold.json: \"temperature_C\" must be above -273.15"},
+      {{"report", "--bank", TAV_BANK_FILE, "--problem",
+        file("dense.json", R"({"pressure_atm": 1e300, )" + kDefaultFeed + "}")},
+       "dense.json: \"pressure_atm\" must be above 0 and at most 1000"},
+      {{"report", "--bank", TAV_BANK_FILE, "--problem", file("s2.json", R"({"feed": {"S2": 1}})")},
+       "s2.json: the feed holds nothing but sulfur vapour"},
+      {{"report", "--bank", TAV_BANK_FILE, "--problem", file("empty.json", R"({"feed": {}})")},
+       "empty.json: the feed is empty"},
+      {{"train", "--bank", TAV_BANK_FILE, "--problem",
+        file("deep.json", R"({"feed": {"H2S": 1}, "train": )" + deep + "}")},
+       "deep.json: values nested deeper than 64 levels"},
+      {{"furnace", "--bank", TAV_BANK_FILE, "--problem",
+        file("deep2.json", R"({"feed": {"H2S": 1}, "inlet_temperature_C": )" + deep + "}")},
+       "deep2.json: values nested deeper than 64 levels"},
+      {{"reprot", "--bank", TAV_BANK_FILE}, "unknown subcommand \"reprot\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mentions);
+    const Outcome o = Cli(c.args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    ExpectOneErrorLine(o, c.mentions);
+  }
+  // The ends of the range are the solver's ends: -73.15 C is 200 K, and runs.
+  const Outcome coldest =
+      Cli({"report", "--bank", TAV_BANK_FILE, "--workdir", "work", "--problem",
+           file("t200.json", R"({"temperature_C": -73.15, )" + kDefaultFeed + "}")});
+  EXPECT_EQ(coldest.status, 0) << coldest.err;
+  EXPECT_EQ(coldest.err.find("No se resolvi"), std::string::npos) << coldest.err;
+}
+
+// A train that stops says so on standard error and ends with status 4, after its output; the feed's
+// sulfur is counted all the same.
+TEST_F(CliTest, ATrainThatStopsEndsWithStatus4AndCountsTheFeedsSulfur) {
+  WriteFile(dir_ / "acid.json", R"({"feed": {"H2S": 90, "CO2": 5, "H2O": 5}})");
+  const Outcome o = Cli({"train", "--problem", "acid.json", "--bank", TAV_BANK_FILE});
+  EXPECT_EQ(o.status, 4);
+  EXPECT_NE(o.out.find("status -1 (stopped)"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("feed sulfur 90 mol S"), std::string::npos) << o.out;
+  ExpectOneErrorLine(o, "the train stopped: ");
+  const Outcome json = Cli({"train", "--problem", "acid.json", "--bank", TAV_BANK_FILE, "--json"});
+  EXPECT_EQ(json.status, 4);
+  EXPECT_EQ(Json::parse(json.out)["feed_sulfur_mol"], 90.0);
+}
+
+// The oxidant the hydrocarbons need is added before any is looked for: a message about the ratio
+// at that least oxidant says so, not "without oxidant".
+TEST_F(CliTest, TheRatioAtTheLeastOxidantNamesThatOxidant) {
+  WriteFile(dir_ / "fuel.json", R"({"feed": {"H2S": 50, "CH4": 50}})");
+  const Outcome o =
+      Cli({"furnace", "--problem", "fuel.json", "--bank", TAV_BANK_FILE, "--air-for-ratio"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out.find("Sin oxidante"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("Con solo el oxidante que queman los hidrocarburos (100.0000 mol de O2) la "
+                       "relación H2S/SO2 ya es"),
+            std::string::npos)
+      << o.out;
 }
 
 TEST_F(CliTest, JsonReportGivesTheHeadlineFigures) {

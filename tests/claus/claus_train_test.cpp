@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -434,6 +436,99 @@ TEST(ClausTrain, FixedFurnaceTemperatureAndAFeedWithoutSulfur) {
       ClausTrain(rig.solver, Feed({{kMethane, 1.0}, {sp::O2, 3.0}, {sp::N2, 10.0}}), settings);
   EXPECT_EQ(none.Status, SolveStatus::Failed);
   EXPECT_FALSE(none.Message.empty());
+}
+
+// A unit asked to go against its purpose does as asked and says so in its stage: the boiler or a
+// condenser that heats the gas, a reheater that cools it. Units run as meant carry no such word.
+TEST(ClausTrain, AUnitAskedToGoAgainstItsPurposeRunsWithAWarning) {
+  Rig rig;
+  TrainConditions settings = ForRatio(1);
+  const TrainResult plain = ClausTrain(rig.solver, RichAcidGas(), settings);
+  ASSERT_EQ(plain.Status, SolveStatus::Solved) << plain.Message;
+  for (const TrainStage& stage : plain.Stages)
+    for (const std::string& warning : stage.Warnings)
+      EXPECT_EQ(warning.find(" el gas, de "), std::string::npos) << warning;
+
+  struct Case {
+    const char* name;
+    void (*change)(TrainConditions&);
+    TrainUnit unit;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"reheater below its inlet", [](TrainConditions& c) { c.ReheatK[1] = 150.0 + 273.15; },
+       TrainUnit::Reheater, "El recalentador enfría el gas, de "},
+      {"condenser above its inlet", [](TrainConditions& c) { c.CondenserK[1] = 2000.0 + 273.15; },
+       TrainUnit::Condenser, "El condensador calienta el gas, de "},
+      {"boiler above the furnace", [](TrainConditions& c) { c.BoilerOutletK = 2400.0; },
+       TrainUnit::Boiler, "La caldera calienta el gas, de "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrainConditions changed = settings;
+    c.change(changed);
+    const TrainResult r = ClausTrain(rig.solver, RichAcidGas(), changed);
+    bool warned = false;
+    for (const TrainStage& stage : r.Stages) {
+      if (stage.Unit != c.unit || stage.Number != 1) continue;
+      for (const std::string& warning : stage.Warnings)
+        warned = warned || warning.rfind(c.says, 0) == 0;
+      // It does what it was asked, whatever its name says.
+      EXPECT_NE(stage.TemperatureOutK, stage.TemperatureInK);
+    }
+    EXPECT_TRUE(warned);
+  }
+}
+
+// The feed's sulfur is counted whether or not the furnace finds an answer: an acid gas without
+// oxidant does not reach 298.15 K, and the train says so with its 90 mol S.
+TEST(ClausTrain, AFurnaceWithoutAnswerStillCountsTheFeedsSulfur) {
+  Rig rig;
+  const TrainResult r = ClausTrain(rig.solver, RichAcidGas(), TrainConditions{});
+  EXPECT_EQ(r.Status, SolveStatus::Failed);
+  EXPECT_FALSE(r.Message.empty());
+  EXPECT_EQ(r.FeedSulfurMol, 90.0);
+}
+
+// Random feeds with sulfur vapour and oxygen through the whole train: each unit keeps every element
+// (or the train stops and says why), and no stage holds a negative amount.
+TEST(ClausTrain, FeedsWithSulfurVapourKeepEveryElementThroughTheTrain) {
+  std::mt19937_64 random(20261219u);
+  const auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  Rig rig;
+  int completed = 0;
+  constexpr int kTrains = 40;
+  for (int n = 0; n < kTrains; ++n) {
+    SCOPED_TRACE("train " + std::to_string(n));
+    Composition feed = RichAcidGas();
+    const int vapour[] = {sp::S2, sp::S6, sp::S8};
+    feed[vapour[n % 3]] = uniform(0.5, 10.0);
+    feed[sp::N2] = uniform(0.0, 50.0);
+    TrainConditions settings;
+    settings.ConverterCount = 1 + n % 3;
+    if (n % 2 == 0) {
+      settings.Air = FurnaceAir::ForRatio;
+    } else {
+      settings.Air = FurnaceAir::GivenOxidant;
+      settings.OxidantO2Mol = uniform(20.0, 80.0);
+      settings.FurnaceTemperatureK = uniform(1100.0, 1700.0);
+    }
+    const TrainResult r = ClausTrain(rig.solver, feed, settings);
+    EXPECT_EQ(r.FeedSulfurMol, SulfurAtoms(feed));
+    if (r.Status != SolveStatus::Solved) {
+      EXPECT_FALSE(r.Message.empty());
+      continue;
+    }
+    ++completed;
+    ExpectBalancedThroughEveryUnit(r);
+    for (const TrainStage& stage : r.Stages)
+      for (int s = 1; s <= kSpeciesCount; ++s) EXPECT_GE(stage.Outlet[s], 0.0) << s;
+    EXPECT_NEAR(r.Recovery + r.SulfurLostMol / r.FeedSulfurMol, 1.0, 1e-9);
+  }
+  std::cout << "trains completed " << completed << " of " << kTrains << "\n";
+  EXPECT_GT(completed, kTrains / 2);
 }
 
 // A bank without enthalpy data has no energy balance for any converter: even with the furnace at

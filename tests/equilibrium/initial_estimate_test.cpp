@@ -131,12 +131,16 @@ TEST_F(InitialEstimate, OxygenExcessChoosesTheReducedSystemAndBurnsTheInput) {
                                   {sp::NH3, 0.4},
                                   {sp::N2, 10},
                                   {sp::CO2, 1},
-                                  {sp::S2, 0.7}});
+                                  {sp::S2, 0.5}});
+  // The same with more S2 than the oxygen left after the H2S and NH3 can burn.
+  Composition shortOfOxygen = burnt;
+  shortOfOxygen[sp::S2] = 0.7;
   const Composition above = Feed({{sp::H2S, 2.000001}, {sp::O2, 3}, {sp::CO2, 1}, {sp::N2, 5}});
   const ReducedCase cases[] = {{"ratio exactly 2/3", exact, 1273.15, true},
                                {"ratio exactly 2/3, S8 band", exact, 500.0, true},
                                {"burn example with NH3 and S2", burnt, 900.0, true},
-                               {"ratio just above 2/3", above, 1273.15, false}};
+                               {"ratio just above 2/3", above, 1273.15, false},
+                               {"oxygen short of the S2", shortOfOxygen, 900.0, false}};
   for (const ReducedCase& c : cases) {
     SCOPED_TRACE(c.Name);
     rig.PrepareStart(c.Input, c.TemperatureK);
@@ -157,20 +161,20 @@ TEST_F(InitialEstimate, OxygenExcessChoosesTheReducedSystemAndBurnsTheInput) {
     EXPECT_EQ(s.ReducedPosition[sp::CS2], 7);
     EXPECT_EQ(s.ReducedPosition[sp::H2], 8);
 
-    // H2S and NH3 burnt in the input: H, S and O kept, nitrogen moved to the inert.
+    // H2S, NH3 and the sulfur vapour burnt in the input: H, S and O kept, nitrogen moved to the
+    // inert.
     const Composition& l = c.Input;
     const auto& in = s.InputAmounts;
     EXPECT_EQ(in[sp::H2S], 0.0);
     EXPECT_EQ(in[sp::NH3], 0.0);
-    EXPECT_DOUBLE_EQ(in[sp::SO2], l[sp::SO2] + l[sp::H2S]);
+    EXPECT_EQ(in[sp::S2], 0.0);
+    EXPECT_DOUBLE_EQ(in[sp::SO2], l[sp::SO2] + l[sp::H2S] + 2 * l[sp::S2]);
     EXPECT_DOUBLE_EQ(in[sp::H2O], l[sp::H2O] + l[sp::H2S] + 1.5 * l[sp::NH3]);
-    EXPECT_DOUBLE_EQ(in[sp::O2], l[sp::O2] - 1.5 * l[sp::H2S] - 0.75 * l[sp::NH3]);
+    EXPECT_DOUBLE_EQ(in[sp::O2], l[sp::O2] - 1.5 * l[sp::H2S] - 0.75 * l[sp::NH3] - 2 * l[sp::S2]);
     EXPECT_DOUBLE_EQ(in[sp::N2], l[sp::N2] + 0.5 * l[sp::NH3]);
     EXPECT_EQ(s.InertAmount, in[sp::N2]);
-    EXPECT_EQ(in[sp::S2], l[sp::S2]);  // left alone, outside the reduced list
     Composition after{};
     for (int i = 1; i <= 14; ++i) after[i] = in[i];
-    after[sp::S2] = l[sp::S2];
     for (Element e : {Element::H, Element::S, Element::O})
       EXPECT_NEAR(ElementTotal(e, after), ElementTotal(e, l), 1e-12);
 

@@ -172,7 +172,6 @@ inline void ExpectRestrictedEquilibrium(const SolverRig& rig, const Composition&
   for (int i = 1; i <= 14; ++i)
     if (input[i] < 1e-8) input[i] = 0.0;
   const bool reduced = rig.solver.State().ReducedSystem;
-  if (reduced) input[sp::S2] = input[sp::S6] = input[sp::S8] = 0.0;  // no position carries them
   for (Element e : {Element::H, Element::S, Element::O, Element::C, Element::N}) {
     const double expected = ElementTotal(e, input);
     EXPECT_NEAR(ElementTotal(e, result), expected, elementTolerance * std::max(expected, 1e-3))

@@ -80,6 +80,7 @@ class MinimumSearchTest : public testing::Test {
         TraceFiles{viewer_, messages_});
     if (found.TemperatureK) minimumK_ = *found.TemperatureK;
     status_ = StatusCode(found.Status);
+    atEdge_ = found.AtRangeEdge;
   }
 
   static SlopeValue Solved(double slope) { return {slope, SolveStatus::Solved}; }
@@ -93,6 +94,7 @@ class MinimumSearchTest : public testing::Test {
   double minimumK_ = 0.0;
   int32_t status_ = 0;
   std::vector<double> calls_;
+  bool atEdge_ = false;
 };
 
 TEST_F(MinimumSearchTest, LinearSlopeConvergesAndTracesTheResult) {
@@ -104,6 +106,24 @@ TEST_F(MinimumSearchTest, LinearSlopeConvergesAndTracesTheResult) {
   // The first step lands on the root, the second confirms it: "Iter = 2".
   EXPECT_EQ(viewer_.Lines(), (std::vector<std::string>{"", "T mínima =     850.25  Iter = 2"}));
   EXPECT_TRUE(messages_.Lines().empty());
+}
+
+// A slope without a zero in the range sends the secant out of it twice in a row; its "minimum" is
+// the replacement at 1000 K, flagged as such. A zero inside the range, even one reached through a
+// replacement, is not.
+TEST_F(MinimumSearchTest, ConvergingOnTheReplacementIsFlaggedAsTheRangesEdge) {
+  Search(LinearThrough(5000.0));
+  EXPECT_EQ(minimumK_, 1000.0);
+  EXPECT_TRUE(atEdge_);
+  Search(LinearThrough(150.0));
+  EXPECT_EQ(minimumK_, 1000.0);
+  EXPECT_TRUE(atEdge_);
+  Search(LinearThrough(850.25));
+  EXPECT_FALSE(atEdge_);
+  // A root at the replacement temperature itself, reached by ordinary steps.
+  Search(LinearThrough(1000.0));
+  EXPECT_DOUBLE_EQ(minimumK_, 1000.0);
+  EXPECT_FALSE(atEdge_);
 }
 
 TEST_F(MinimumSearchTest, RangeGuardReplacesOnlyIteratesOutsideTheRange) {

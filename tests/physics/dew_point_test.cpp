@@ -100,13 +100,47 @@ TEST(SulfurDewPointEdgeTest, NoSulfurVapourGivesZeroAfterTheSearchGivesUp) {
   EXPECT_EQ(ratio, 0.0);
 }
 
-// A rich gas at 4 atm sends the secant to a temperature where the vapour pressure is enormous;
-// the next steps fall back onto 500 K and stop there by the step test, far from any root (the
-// residual there is about -1.6 atm). That is a failed search, not a dew point of 500 K.
-TEST(SulfurDewPointEdgeTest, ACollapsedSecantIsAFailedSearch) {
-  double ratio = 0.0;
-  EXPECT_EQ(SulfurDewPoint(WithHundredOthers({{sp::S2, 40.0}}), ratio, 4.0), 0.0);
-  EXPECT_DOUBLE_EQ(ratio, 0.4);
+// ln p (atm) of liquid sulfur, written out here from the correlation's coefficients.
+double VapourPressureAtm(double t) {
+  return std::exp(-1.61732 + 0.00542412 * t + 1439.83 / t - 2208580.0 / (t * t));
+}
+
+// Where the secant gives up on a gas that has a dew point (a rich gas at 4 atm sends it to a
+// temperature where the vapour pressure is enormous and it collapses back onto 500 K; the
+// oxygen-blown furnace's gas at 1.6 atm) the bracketing search finds it: the vapour pressure there
+// equals the partial pressure of the sulfur vapour.
+TEST(SulfurDewPointEdgeTest, WhereTheSecantGivesUpTheBracketFindsTheDewPoint) {
+  struct Case {
+    const char* name;
+    Composition gas;
+    double pressureAtm;
+    double lowK, highK;
+  };
+  // The oxygen-blown furnace (H2S 90, CO2 5, H2O 5, O2 45 at 1350 C, 1.6 atm) at equilibrium.
+  Composition furnace{};
+  furnace[sp::H2S] = 18.1;
+  furnace[sp::SO2] = 9.06;
+  furnace[sp::H2O] = 75.0;
+  furnace[sp::CO2] = 4.9;
+  furnace[sp::CO] = 0.1;
+  furnace[sp::H2] = 7.0;
+  furnace[sp::S2] = 31.9;
+  furnace[sp::COS] = 0.05;
+  const Case cases[] = {
+      {"rich gas at 4 atm", WithHundredOthers({{sp::S2, 40.0}}), 4.0, 600, 800},
+      {"oxygen-blown furnace", furnace, 1.6, 600, 700},
+      {"very rich gas", WithHundredOthers({{sp::S8, 400.0}}), 1.0, 600, 800},
+      {"high pressure", WithHundredOthers({{sp::S2, 20.0}}), 30.0, 600, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double ratio = 0.0;
+    const double dewK = SulfurDewPoint(c.gas, ratio, c.pressureAtm);
+    EXPECT_GT(dewK, c.lowK);
+    EXPECT_LT(dewK, c.highK);
+    const double partial = c.pressureAtm * ratio / (1.0 + ratio);
+    EXPECT_NEAR(VapourPressureAtm(dewK) / partial, 1.0, 1e-9);
+  }
 }
 
 TEST(SulfurDewPointEdgeTest, NothingButSulfurIsANumericFailure) {

@@ -197,7 +197,7 @@ TEST_F(RunTest, AFailedSolveWithoutAResultShowsZerosNotTheLastSolvedRun) {
   EXPECT_EQ(results.DewPointFinalK, 0.0);
   const std::vector<std::string> lines = ReportLines(frontEnd_.report);
   ASSERT_EQ(lines.size(), 83u);
-  EXPECT_EQ(lines[8], " T rocio al final   =  -273.15 C");
+  EXPECT_EQ(lines[8], " T rocio al final   = no hallada");
   for (int s = 1; s <= kSpeciesCount; ++s) {
     const std::string& line = lines[static_cast<std::size_t>(18 + s)];
     EXPECT_EQ(line.substr(line.size() - 11), "     0.0000") << line;
@@ -280,6 +280,55 @@ TEST_F(RunTest, AFeedWithSulfurVapourShowsItsDewPoint) {
             " T rocio al inicio  = " + FormatFixed(ToCelsius(expectedK), 8, 2) + " C");
 }
 
+// The oxygen-blown furnace's gas (H2S 90, CO2 5, H2O 5, O2 45 at 1350 C and 1.6 atm, some 32 mol
+// S2 in 145) has a dew point the secant from 450 and 500 K misses; the report shows the one the
+// vapour-pressure relation gives, checked here with the relation written out.
+TEST_F(RunTest, TheOxygenBlownFurnacesGasShowsItsDewPoint) {
+  problem_.Feed = Composition{};
+  problem_.Feed[sp::H2S] = 90.0;
+  problem_.Feed[sp::CO2] = 5.0;
+  problem_.Feed[sp::H2O] = 5.0;
+  problem_.Feed[sp::O2] = 45.0;
+  const RunResults results = Run("     1.6000", "  1350.0000");
+  ASSERT_EQ(results.FinalStatus, SolveStatus::Solved);
+  const Composition& gas = problem_.FinalComposition;
+  double vapour = 0.0, total = 0.0;
+  for (int s = 1; s <= kSpeciesCount; ++s) {
+    total += gas[s];
+    if (s == sp::S2 || s == sp::S6 || s == sp::S8) vapour += gas[s];
+  }
+  ASSERT_GT(vapour, 25.0);
+  const double t = results.DewPointFinalK;
+  EXPECT_EQ(results.DewPointFinalState, FigureState::Found);
+  EXPECT_GT(t, 600.0);
+  EXPECT_LT(t, 700.0);
+  const double pressure = std::exp(-1.61732 + 0.00542412 * t + 1439.83 / t - 2208580.0 / (t * t));
+  EXPECT_NEAR(pressure / (1.6 * vapour / total), 1.0, 1e-9);
+  EXPECT_EQ(ReportLines(frontEnd_.report)[8],
+            " T rocio al final   = " + FormatFixed(ToCelsius(t), 8, 2) + " C");
+}
+
+// Where a figure has no value its line says why in words: a gas without sulfur vapour (an
+// oxygen-rich furnace burns all of it to SO2), a gas the run has none of.
+TEST_F(RunTest, FiguresWithoutAValueAreShownInWords) {
+  EXPECT_EQ(FigureWords(FigureState::NotFound), "no hallada");
+  EXPECT_EQ(FigureWords(FigureState::NoSulfurVapour), "sin vapor de azufre");
+  EXPECT_EQ(FigureWords(FigureState::NoMinimum), "sin m\xC3\xADnimo");
+  problem_.Feed = Composition{};
+  problem_.Feed[sp::H2S] = 10.0;
+  problem_.Feed[sp::O2] = 40.0;
+  problem_.Feed[sp::N2] = 150.0;
+  const RunResults results = Run("     1.0000", "  1200.0000");
+  ASSERT_EQ(results.FinalStatus, SolveStatus::Solved);
+  EXPECT_EQ(results.DewPointFinalState, FigureState::NoSulfurVapour);
+  EXPECT_EQ(results.DewPointFeedState, FigureState::NoSulfurVapour);
+  const std::vector<std::string> lines = ReportLines(frontEnd_.report);
+  ASSERT_EQ(lines.size(), 83u);
+  // The feed's line keeps the 0.00 C the default problem's report has always shown.
+  EXPECT_EQ(lines[6], " T rocio al inicio  =     0.00 C");
+  EXPECT_EQ(lines[8], " T rocio al final   = sin vapor de azufre");
+}
+
 TEST_F(RunTest, ASearchThatDoesNotConvergeShowsItsFailureNotAnEarlierMinimum) {
   Run();
   ASSERT_GT(problem_.MinimumTemperature, 0.0);
@@ -290,14 +339,14 @@ TEST_F(RunTest, ASearchThatDoesNotConvergeShowsItsFailureNotAnEarlierMinimum) {
   EXPECT_FALSE(results.MinimumTemperatureK.has_value());
   EXPECT_EQ(results.SolveCount, 2 * 101 + 1 + 33);
   EXPECT_EQ(problem_.MinimumTemperature, 0.0);
-  EXPECT_EQ(ReportLines(frontEnd_.report)[4], " T en m\xEDnimo        =  -273.15 C");
+  EXPECT_EQ(ReportLines(frontEnd_.report)[4], " T en m\xEDnimo        = no hallada");
   EXPECT_NE(frontEnd_.messagesAtClose.find("No de ha calculado la temperatura m\xEDnima."),
             std::string::npos);
 
   // A problem that never converged shows 0 K as well.
   problem_.MinimumTemperature = 0.0;
   Run("   100.0000", "  1000.0000");
-  EXPECT_EQ(ReportLines(frontEnd_.report)[4], " T en m\xEDnimo        =  -273.15 C");
+  EXPECT_EQ(ReportLines(frontEnd_.report)[4], " T en m\xEDnimo        = no hallada");
 
   // The next run whose search converges shows its own minimum again.
   Run();

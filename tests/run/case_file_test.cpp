@@ -20,6 +20,7 @@
 
 #include "model/errors.hpp"
 #include "run/case_file.hpp"
+#include "run/train_settings.hpp"
 
 namespace tav {
 namespace {
@@ -172,7 +173,9 @@ TEST(CaseFileTest, WrittenCasesReadBackBitForBit) {
   for (int trial = 0; trial < 200; ++trial) {
     Case written = DefaultCase();
     written.PressureAtm = 1.0 / 3.0 + trial;
-    written.TemperatureC = trial % 2 == 0 ? amount() : -amount();
+    // Negative down to absolute zero only: a case colder than that is refused.
+    const double temperature = amount();
+    written.TemperatureC = trial % 2 == 0 || temperature >= 273.0 ? temperature : -temperature;
     for (int s = 1; s <= kSpeciesCount; ++s) written.Feed[s] = trial % 5 == 0 ? 0.0 : amount();
     for (int slot = 1; slot <= kRestrictionCount; ++slot)
       written.Restrictions[slot] = slot == 1 ? -0.0 : -amount();
@@ -213,6 +216,12 @@ TEST(CaseFileTest, FaultsNameTheFileAndTheFault) {
       {R"({"pressure_atm": 1e999})", "number overflow"},
       {"[1, 2]", "must be a JSON object, not an array"},
       {"{\"pressure_atm\": 1", "not a valid JSON document: parse error"},
+      // Values the reader must not pass on for a calculation to refuse without the file's name.
+      {R"({"pressure_atm": 1e300, "feed": {"H2S": 1}})",
+       "\"pressure_atm\" must be above 0 and at most 1000"},
+      {R"({"temperature_C": -300, "feed": {"H2S": 1}})", "\"temperature_C\" must be above -273.15"},
+      {R"({"temperature_C": -273.15, "feed": {"H2S": 1}})",
+       "\"temperature_C\" must be above -273.15"},
   };
   for (const auto& [text, fault] : refused) {
     try {
@@ -224,6 +233,73 @@ TEST(CaseFileTest, FaultsNameTheFileAndTheFault) {
       EXPECT_NE(what.find(fault), std::string::npos) << what;
     }
   }
+}
+
+// A value nested far deeper than any case under a section kept as text (the train's settings, a
+// furnace setting) or under the feed: refused as bad input naming the file, never a crash of the
+// recursive writing or copying of the value. Run in the sanitizer build as well.
+TEST(CaseFileTest, DeeplyNestedValuesAreRefusedNamingTheFile) {
+  constexpr int kDepth = 100000;
+  const std::string deep = std::string(kDepth, '[') + std::string(kDepth, ']');
+  for (const char* key : {"train", "inlet_temperature_C", "heat_loss_percent", "feed"}) {
+    SCOPED_TRACE(key);
+    const std::string text =
+        std::string(key) == "feed"
+            ? R"({"feed": )" + deep + "}"
+            : R"({"feed": {"H2S": 1}, ")" + std::string(key) + "\": " + deep + "}";
+    try {
+      const Case read = ParseCase(text, "hondo.json");
+      (void)TrainSettingsOf(read, "hondo.json");
+      (void)FurnaceSettingsOf(read, "hondo.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const BadInput& error) {
+      const std::string what = error.what();
+      EXPECT_EQ(what.rfind("hondo.json: ", 0), 0u) << what;
+      EXPECT_NE(what.find("nested deeper than 64 levels"), std::string::npos) << what;
+    }
+  }
+  // Sixty-four levels are still a value (refused for its type, not its depth).
+  const std::string shallow = std::string(63, '[') + std::string(63, ']');
+  try {
+    (void)TrainSettingsOf(ParseCase(R"({"feed": {"H2S": 1}, "train": )" + shallow + "}", "a.json"),
+                          "a.json");
+    ADD_FAILURE() << "accepted";
+  } catch (const BadInput& error) {
+    EXPECT_EQ(std::string(error.what()).find("nested"), std::string::npos) << error.what();
+  }
+  // A section kept as text, set by a front end rather than read from a file, is held to the same.
+  Case c = DefaultCase();
+  c.Settings = {{"train", deep}};
+  try {
+    (void)FormatCase(c, "guardado.json");
+    ADD_FAILURE() << "accepted";
+  } catch (const BadInput& error) {
+    EXPECT_NE(std::string(error.what()).find("guardado.json: \"train\" holds values nested"),
+              std::string::npos)
+        << error.what();
+  }
+}
+
+// The ends of the solver's range given in degrees Celsius are the ends themselves in kelvin.
+TEST(CaseFileTest, TheRangesEndsInCelsiusAreTheSolversEnds) {
+  Case c = DefaultCase();
+  c.TemperatureC = -73.15;
+  EXPECT_EQ(ProblemOf(c).SpecifiedTemperature, 200.0);
+  c.TemperatureC = 2226.85;
+  EXPECT_EQ(ProblemOf(c).SpecifiedTemperature, 2500.0);
+  c.TemperatureC = -73.16;
+  EXPECT_LT(ProblemOf(c).SpecifiedTemperature, 200.0);
+}
+
+TEST(CaseFileTest, RunFeedProblemSaysWhatIsWrongWithAFeed) {
+  Composition feed{};
+  ASSERT_NE(RunFeedProblem(feed), nullptr);
+  EXPECT_NE(std::string(RunFeedProblem(feed)).find("empty"), std::string::npos);
+  feed[sp::S2] = 1.0;
+  ASSERT_NE(RunFeedProblem(feed), nullptr);
+  EXPECT_NE(std::string(RunFeedProblem(feed)).find("nothing but sulfur vapour"), std::string::npos);
+  feed[sp::N2] = 1.0;
+  EXPECT_EQ(RunFeedProblem(feed), nullptr);
 }
 
 TEST(CaseFileTest, WriterRefusesWhatTheReaderWouldRefuse) {

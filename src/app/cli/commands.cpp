@@ -181,9 +181,13 @@ Json ReportJson(const RunResults& results, const ProblemState& problem) {
       results.MinimumTemperatureK ? Json(*results.MinimumTemperatureK) : Json(nullptr);
   document["minimum_search_status"] = StatusCode(results.MinimumSearchStatus);
   document["final_status"] = StatusCode(results.FinalStatus);
-  document["dew_points_K"] = {{"feed", results.DewPointFeedK},
-                              {"minimum", results.DewPointMinimumK},
-                              {"final", results.DewPointFinalK}};
+  const auto dew = [](double kelvin, FigureState state) {
+    return state == FigureState::Found ? Json(kelvin) : Json(nullptr);
+  };
+  document["dew_points_K"] = {
+      {"feed", dew(results.DewPointFeedK, results.DewPointFeedState)},
+      {"minimum", dew(results.DewPointMinimumK, results.DewPointMinimumState)},
+      {"final", dew(results.DewPointFinalK, results.DewPointFinalState)}};
   document["feed"] = Amounts(problem.Feed);
   document["restrictions"] = Restrictions(problem.Restrictions);
   document["minimum_composition"] = Amounts(problem.MinimumComposition);
@@ -246,8 +250,11 @@ fs::path ChooseDataBank(const std::optional<fs::path>& requested, const fs::path
 
 void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err) {
   DefaultedValues defaulted;
-  ProblemState problem = ProblemOf(
-      request.ProblemFile ? ReadCaseFile(*request.ProblemFile, &defaulted) : DefaultCase());
+  const Case read =
+      request.ProblemFile ? ReadCaseFile(*request.ProblemFile, &defaulted) : DefaultCase();
+  if (const char* why = RunFeedProblem(read.Feed))
+    throw BadInput(request.ProblemFile->string() + ": " + why);
+  ProblemState problem = ProblemOf(read);
 
   RunOptions options;
   options.BankPath = ChooseDataBank(request.BankFile, request.WorkDir.value_or("."),
@@ -291,10 +298,13 @@ void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err)
   DefaultedValues defaulted;
   const Case problem = ReadCaseFile(request.ProblemFile, &defaulted);
   const double pressureAtm = request.PressureAtm.value_or(problem.PressureAtm);
-  if (!std::isfinite(pressureAtm) || pressureAtm <= 0.0)
-    throw BadInput("--pressure-atm must be a number above 0, not " + FieldText(pressureAtm));
-  if (!std::isfinite(request.TemperatureK))
-    throw BadInput("--temperature-k must be a finite number, not " +
+  if (PressureProblem(pressureAtm) != nullptr)
+    throw BadInput("--pressure-atm must be a number above 0 and at most 1000, not " +
+                   FieldText(pressureAtm));
+  // Outside the solver's 200-2500 K a temperature is the solver's to refuse, with its status; at
+  // or below absolute zero it is no temperature at all.
+  if (!std::isfinite(request.TemperatureK) || !(request.TemperatureK > 0.0))
+    throw BadInput("--temperature-k must be a finite number above 0, not " +
                    FieldText(request.TemperatureK));
 
   DataBank bank;
@@ -352,8 +362,12 @@ void RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err)
   std::vector<double> pressuresAtm = request.PressuresAtm;
   if (pressuresAtm.empty()) pressuresAtm.push_back(problem.PressureAtm);
   for (const double pressureAtm : pressuresAtm)
-    if (!std::isfinite(pressureAtm) || pressureAtm <= 0.0)
-      throw BadInput("--pressure-atm must be a number above 0, not " + FieldText(pressureAtm));
+    if (PressureProblem(pressureAtm) != nullptr)
+      throw BadInput("--pressure-atm must be a number above 0 and at most 1000, not " +
+                     FieldText(pressureAtm));
+  if (!(request.FromC > -kZeroCelsiusK))
+    throw BadInput("--from-c must be above -273.15 (absolute zero), not " +
+                   FieldText(request.FromC));
   std::vector<double> temperaturesK;
   temperaturesK.reserve(temperaturesC.size());
   for (const double temperatureC : temperaturesC) temperaturesK.push_back(ToKelvin(temperatureC));

@@ -127,7 +127,9 @@ void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& er
 void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& err);
 void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err);
 void RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err);
-void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& err);
+// Returns the message of a train that stopped at a unit without an answer (empty when it ran to
+// the end), after writing what it computed.
+std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& err);
 void RunTrainSweep(const TrainSweepRequest& request, std::ostream& out, std::ostream& err);
 
 // The data bank: the one asked for; else the first of banco.ban in `workDir` (the working folder

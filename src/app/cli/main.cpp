@@ -3,7 +3,8 @@
 //
 // Exit status: 0 the calculation ran (solver statuses are in the output); 2 bad usage or a bad
 // problem file; 3 no readable or sound data bank, a working folder another run holds, or another
-// input/output failure; 4 the calculation stopped on a numeric failure; 1 only for a fault of the
+// input/output failure; 4 the calculation stopped on a numeric failure, or the train stopped at a
+// unit without an answer (its output still shows the stages up to it); 1 only for a fault of the
 // program itself. Every error is one line on standard error.
 
 #include <charconv>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -55,10 +57,46 @@ std::string NumberText(std::string& text) {
   return {};
 }
 
+// A list option's text: numbers separated by commas, none of them empty ("170,,150" would
+// otherwise lose its second item and shift the rest). The option is given once: a second one
+// would add to the list rather than replace it.
+std::string NumberListText(std::string& text) {
+  std::size_t start = 0;
+  for (int item = 1;; ++item) {
+    const std::size_t comma = text.find(',', start);
+    std::string piece = text.substr(start, comma == std::string::npos ? comma : comma - start);
+    if (piece.empty()) return "item " + std::to_string(item) + " of \"" + text + "\" is empty";
+    if (std::string why = NumberText(piece); !why.empty()) return why;
+    if (comma == std::string::npos) return {};
+    start = comma + 1;
+  }
+}
+
+std::vector<double> NumberList(const std::string& text) {
+  std::vector<double> values;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    std::string_view piece(text.data() + start,
+                           (comma == std::string::npos ? text.size() : comma) - start);
+    if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
+    double value = 0.0;
+    std::from_chars(piece.data(), piece.data() + piece.size(), value);
+    values.push_back(value);
+    if (comma == std::string::npos) return values;
+    start = comma + 1;
+  }
+}
+
 // The options of a train's settings, shared by the commands that run trains.
 struct TrainOptions {
   CLI::Option* Ratio = nullptr;
   CLI::Option* TailRatio = nullptr;
+  // List options are read as text and checked whole, then split (see NumberListText).
+  std::string CondensersText, ReheatText, ApproachText;
+  CLI::Option* Condensers = nullptr;
+  CLI::Option* Reheat = nullptr;
+  CLI::Option* Approach = nullptr;
 };
 
 std::string HydrolysisHelp() {
@@ -72,32 +110,39 @@ std::string HydrolysisHelp() {
   return help;
 }
 
-TrainOptions AddTrainOptions(CLI::App* command, tav::cli::TrainRequest& train,
-                             const CLI::Validator& number) {
-  TrainOptions options;
+// Adds the train's options to `command`; `options` must outlive the parse (it holds the lists'
+// text).
+void AddTrainOptions(CLI::App* command, tav::cli::TrainRequest& train, TrainOptions& options,
+                     const CLI::Validator& number, const CLI::Validator& numberList) {
   command->add_option("--problem", train.ProblemFile, "Problem file (JSON)")->required();
   command->add_option("--converters", train.Converters, "Catalytic converters, 1 to 3 (2)")
       ->check(CLI::Range(1, 3));
-  command->add_option("--boiler-c", train.BoilerC, "Waste-heat boiler outlet in C (315)");
-  command
-      ->add_option("--condensers-c", train.CondensersC,
-                   "Condenser temperatures in C in train order (170,160,150,130)")
-      ->delimiter(',');
-  command
-      ->add_option("--reheat-c", train.ReheatC,
-                   "Converter inlet temperatures in C in train order (232,210,199)")
-      ->delimiter(',');
+  command->add_option("--boiler-c", train.BoilerC, "Waste-heat boiler outlet in C (315)")
+      ->check(number);
+  options.Condensers = command
+                           ->add_option("--condensers-c", options.CondensersText,
+                                        "Condenser temperatures in C in train order "
+                                        "(170,160,150,130)")
+                           ->check(numberList);
+  options.Reheat = command
+                       ->add_option("--reheat-c", options.ReheatText,
+                                    "Converter inlet temperatures in C in train order "
+                                    "(232,210,199)")
+                       ->check(numberList);
   command->add_option("--hydrolysis", train.Hydrolysis, HydrolysisHelp());
-  command->add_option("--oxidant-o2", train.OxidantO2Fraction,
-                      "O2 mole fraction of the oxidant, 0.21 (air) to 1; the problem's "
-                      "oxidant_o2_fraction (0.21)");
+  command
+      ->add_option("--oxidant-o2", train.OxidantO2Fraction,
+                   "O2 mole fraction of the oxidant, 0.21 (air) to 1; the problem's "
+                   "oxidant_o2_fraction (0.21)")
+      ->check(number);
   options.Ratio = command
                       ->add_option("--air-for-ratio", train.TargetRatio,
                                    "Add the oxidant that makes the H2S/SO2 ratio at the first "
                                    "converter's inlet (the furnace gas, with the bypassed acid gas "
                                    "in split flow) this value; without a value the problem's "
                                    "(train.air_for_ratio, else target_ratio)")
-                      ->expected(0, 1);
+                      ->expected(0, 1)
+                      ->check(number);
   options.TailRatio =
       command
           ->add_option("--air-for-tail-ratio", train.TailTargetRatio,
@@ -105,46 +150,74 @@ TrainOptions AddTrainOptions(CLI::App* command, tav::cli::TrainRequest& train,
                        "condenser) this value, as the air is set on a tail-gas analyser; without "
                        "a value the problem's (train.air_for_tail_ratio, else target_ratio)")
           ->expected(0, 1)
-          ->excludes(options.Ratio);
+          ->excludes(options.Ratio)
+          ->check(number);
   command
       ->add_option("--oxidant-mol", train.OxidantO2Mol,
                    "Add this many moles of O2 with the oxidant")
       ->excludes(options.Ratio)
-      ->excludes(options.TailRatio);
-  command->add_option("--furnace-c", train.FurnaceC,
-                      "Furnace at this temperature in C instead of adiabatic");
-  command->add_option("--furnace-fraction", train.FurnaceFraction,
-                      "Split flow: share of the acid gas fed to the furnace with all the oxidant, "
-                      "1/3 to 1 (1); the rest joins the gas before the first converter's reheater");
-  command->add_option("--acid-gas-inlet-c", train.AcidGasInletC,
-                      "Acid gas preheated to this temperature in C; the problem's "
-                      "inlet_temperature_C (25)");
-  command->add_option("--air-inlet-c", train.AirInletC,
-                      "Air (oxidant) preheated to this temperature in C; the acid gas's");
+      ->excludes(options.TailRatio)
+      ->check(number);
   command
-      ->add_option("--approach-k", train.ApproachK,
-                   "Approach to equilibrium of the converters in K: one for every converter or "
-                   "one each in train order (0: equilibrium at the outlet temperature)")
-      ->delimiter(',');
-  command->add_option("--furnace-approach-k", train.FurnaceApproachK,
-                      "Approach to equilibrium of the furnace in K (0)");
-  command->add_option("--stable-flame-c", train.StableFlameC,
-                      "A furnace below this temperature in C is warned of (925)");
-  command->add_option("--ammonia-destruction-c", train.AmmoniaDestructionC,
-                      "A furnace burning NH3 below this temperature in C is warned of (1250)");
-  command->add_option("--ammonia-slip-ppmv", train.AmmoniaSlipPpmv,
-                      "More NH3 than this in the furnace gas (ppmv, wet) is warned of (50)");
-  command->add_option("--dew-point-margin-k", train.DewPointMarginK,
-                      "A converter outlet nearer than this in K to its sulfur dew point is warned "
-                      "of (0: only below it)");
-  command->add_option("--tail-ratio-tolerance", train.TailRatioTolerance,
-                      "A tail gas whose H2S/SO2 is further than this share from the target is "
-                      "warned of (0.25)");
+      ->add_option("--furnace-c", train.FurnaceC,
+                   "Furnace at this temperature in C instead of adiabatic")
+      ->check(number);
+  command
+      ->add_option("--furnace-fraction", train.FurnaceFraction,
+                   "Split flow: share of the acid gas fed to the furnace with all the oxidant, "
+                   "1/3 to 1 (1); the rest joins the gas before the first converter's reheater")
+      ->check(number);
+  command
+      ->add_option("--acid-gas-inlet-c", train.AcidGasInletC,
+                   "Acid gas preheated to this temperature in C; the problem's "
+                   "inlet_temperature_C (25)")
+      ->check(number);
+  command
+      ->add_option("--air-inlet-c", train.AirInletC,
+                   "Air (oxidant) preheated to this temperature in C; the acid gas's")
+      ->check(number);
+  options.Approach =
+      command
+          ->add_option("--approach-k", options.ApproachText,
+                       "Approach to equilibrium of the converters in K: one for every converter or "
+                       "one each in train order (0: equilibrium at the outlet temperature)")
+          ->check(numberList);
+  command
+      ->add_option("--furnace-approach-k", train.FurnaceApproachK,
+                   "Approach to equilibrium of the furnace in K (0)")
+      ->check(number);
+  command
+      ->add_option("--stable-flame-c", train.StableFlameC,
+                   "A furnace below this temperature in C is warned of (925)")
+      ->check(number);
+  command
+      ->add_option("--ammonia-destruction-c", train.AmmoniaDestructionC,
+                   "A furnace burning NH3 below this temperature in C is warned of (1250)")
+      ->check(number);
+  command
+      ->add_option("--ammonia-slip-ppmv", train.AmmoniaSlipPpmv,
+                   "More NH3 than this in the furnace gas (ppmv, wet) is warned of (50)")
+      ->check(number);
+  command
+      ->add_option("--dew-point-margin-k", train.DewPointMarginK,
+                   "A converter outlet nearer than this in K to its sulfur dew point is warned "
+                   "of (0: only below it)")
+      ->check(number);
+  command
+      ->add_option("--tail-ratio-tolerance", train.TailRatioTolerance,
+                   "A tail gas whose H2S/SO2 is further than this share from the target is "
+                   "warned of (0.25)")
+      ->check(number);
   command->add_option("--bank", train.BankFile,
                       "Data bank; else banco.ban in the current directory, beside the "
                       "program, then the installed one");
-  (void)number;
-  return options;
+}
+
+// The lists given, split once their text has been checked whole.
+void ReadTrainLists(const TrainOptions& options, tav::cli::TrainRequest& train) {
+  if (options.Condensers->count() > 0) train.CondensersC = NumberList(options.CondensersText);
+  if (options.Reheat->count() > 0) train.ReheatC = NumberList(options.ReheatText);
+  if (options.Approach->count() > 0) train.ApproachK = NumberList(options.ApproachText);
 }
 
 }  // namespace
@@ -159,9 +232,11 @@ int main(int argc, char** argv) {
   app.footer(
       "Exit status: 0 the calculation ran (solver statuses are in the output), 2 bad usage or a "
       "bad problem file, 3 no readable or sound data bank, a working folder in use by another "
-      "run or another input/output failure, 4 the calculation stopped on a numeric failure. "
+      "run or another input/output failure, 4 the calculation stopped on a numeric failure or the "
+      "train stopped at a unit without an answer (the stages up to it are still printed). "
       "Each failure is one line on standard error naming the file and the cause.");
   const CLI::Validator number(NumberText, "NUMBER");
+  const CLI::Validator numberList(NumberListText, "LIST");
   app.require_subcommand(1);
 
   ReportRequest report;
@@ -213,13 +288,20 @@ int main(int argc, char** argv) {
       "Equilibrium of the problem's feed over a range of temperatures (and pressures): one line "
       "per point with status, conversion and the 14 amounts (CSV by default).");
   sweepCommand->add_option("--problem", sweep.ProblemFile, "Problem file (JSON)")->required();
-  sweepCommand->add_option("--from-c", sweep.FromC, "First temperature in °C")->required();
-  sweepCommand->add_option("--to-c", sweep.ToC, "Last temperature in °C")->required();
-  sweepCommand->add_option("--step-c", sweep.StepC, "Temperature step in °C (above 0)")->required();
+  sweepCommand->add_option("--from-c", sweep.FromC, "First temperature in °C")
+      ->required()
+      ->check(number);
+  sweepCommand->add_option("--to-c", sweep.ToC, "Last temperature in °C")
+      ->required()
+      ->check(number);
+  sweepCommand->add_option("--step-c", sweep.StepC, "Temperature step in °C (above 0)")
+      ->required()
+      ->check(number);
   sweepCommand
       ->add_option("--pressure-atm", sweep.PressuresAtm,
                    "Pressure in atm; may be given more than once; the problem's when left out")
-      ->take_all();
+      ->take_all()
+      ->check(number);
   sweepCommand->add_flag("--restricted", sweep.Restricted,
                          "Hold the problem's restrictions (unrestricted by default)");
   sweepCommand->add_option("--bank", sweep.BankFile,
@@ -235,24 +317,32 @@ int main(int argc, char** argv) {
       "furnace",
       "Adiabatic temperature of the problem's feed, and the oxidant for an H2S/SO2 ratio.");
   furnaceCommand->add_option("--problem", furnace.ProblemFile, "Problem file (JSON)")->required();
-  furnaceCommand->add_option("--inlet-c", furnace.InletC,
-                             "Temperature of the feed and oxidant in C; the problem's "
-                             "inlet_temperature_C (25) when left out");
-  furnaceCommand->add_option("--heat-loss-percent", furnace.HeatLossPercent,
-                             "Heat lost, percent of the heat released; the problem's (0)");
-  furnaceCommand->add_option("--oxidant-o2", furnace.OxidantO2Fraction,
-                             "O2 mole fraction of the oxidant, 0.21 (air, with 3.76 N2) to 1; the "
-                             "problem's oxidant_o2_fraction (0.21)");
+  furnaceCommand
+      ->add_option("--inlet-c", furnace.InletC,
+                   "Temperature of the feed and oxidant in C; the problem's "
+                   "inlet_temperature_C (25) when left out")
+      ->check(number);
+  furnaceCommand
+      ->add_option("--heat-loss-percent", furnace.HeatLossPercent,
+                   "Heat lost, percent of the heat released; the problem's (0)")
+      ->check(number);
+  furnaceCommand
+      ->add_option("--oxidant-o2", furnace.OxidantO2Fraction,
+                   "O2 mole fraction of the oxidant, 0.21 (air, with 3.76 N2) to 1; the "
+                   "problem's oxidant_o2_fraction (0.21)")
+      ->check(number);
   auto* ratioOption =
       furnaceCommand
           ->add_option("--air-for-ratio", furnace.TargetRatio,
-                       "Add the oxidant that makes the gas's H2S/SO2 ratio this value; without "
-                       "a value the problem's target_ratio (2)")
-          ->expected(0, 1);
+                       "Add the oxidant that makes the gas's H2S/SO2 ratio this value (above 0, "
+                       "at most 1000); without a value the problem's target_ratio (2)")
+          ->expected(0, 1)
+          ->check(number);
   furnaceCommand
       ->add_option("--oxidant-mol", furnace.OxidantO2Mol,
                    "Add this many moles of O2 with the oxidant and give the ratio it makes")
-      ->excludes(ratioOption);
+      ->excludes(ratioOption)
+      ->check(number);
   furnaceCommand->add_option("--bank", furnace.BankFile,
                              "Data bank; else banco.ban in the current directory, beside the "
                              "program, then the installed one");
@@ -265,7 +355,8 @@ int main(int argc, char** argv) {
       "train",
       "The Claus train: furnace, waste-heat boiler, condensers and catalytic converters, with the "
       "sulfur recovered at each condenser and overall.");
-  const TrainOptions trainOptions = AddTrainOptions(trainCommand, train, number);
+  TrainOptions trainOptions;
+  AddTrainOptions(trainCommand, train, trainOptions, number, numberList);
   trainCommand->add_flag("--json", train.Json, "The result as JSON");
 
   TrainSweepRequest trainSweep;
@@ -275,8 +366,8 @@ int main(int argc, char** argv) {
       "train-sweep",
       "What if: one setting of the Claus train over a range, a whole train per value; one row per "
       "value with the recovery, the tail gas's H2S/SO2, the furnace temperature (CSV by default).");
-  const TrainOptions trainSweepOptions =
-      AddTrainOptions(trainSweepCommand, trainSweep.Train, number);
+  TrainOptions trainSweepOptions;
+  AddTrainOptions(trainSweepCommand, trainSweep.Train, trainSweepOptions, number, numberList);
   std::string settingHelp = "The setting to vary:";
   for (const std::string& name : tav::TrainSweepSettingNames()) settingHelp += " " + name;
   trainSweepCommand->add_option("--setting", trainSweep.Setting, settingHelp)->required();
@@ -289,6 +380,19 @@ int main(int argc, char** argv) {
       ->check(number);
   trainSweepCommand->add_flag("--json", trainSweep.Train.Json, "An array of JSON objects");
 
+  // A first word that is neither an option nor a subcommand is a misspelt subcommand, not a
+  // missing one.
+  if (argc > 1 && argv[1][0] != '-') {
+    std::string names;
+    bool known = false;
+    for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+      known = known || command->get_name() == argv[1];
+      names += (names.empty() ? "" : ", ") + command->get_name();
+    }
+    if (!known)
+      return Fail(kBadUsage, "unknown subcommand \"" + std::string(argv[1]) +
+                                 "\" (expected one of " + names + "; see tavirelo-cli --help)");
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -306,10 +410,15 @@ int main(int argc, char** argv) {
     } else if (*trainCommand) {
       train.AirForRatio = trainOptions.Ratio->count() > 0;
       train.AirForTailRatio = trainOptions.TailRatio->count() > 0;
-      RunTrain(train, std::cout, std::cerr);
+      ReadTrainLists(trainOptions, train);
+      if (const std::string stopped = RunTrain(train, std::cout, std::cerr); !stopped.empty()) {
+        std::cout.flush();
+        return Fail(kNumericFailure, "the train stopped: " + stopped);
+      }
     } else if (*trainSweepCommand) {
       trainSweep.Train.AirForRatio = trainSweepOptions.Ratio->count() > 0;
       trainSweep.Train.AirForTailRatio = trainSweepOptions.TailRatio->count() > 0;
+      ReadTrainLists(trainSweepOptions, trainSweep.Train);
       RunTrainSweep(trainSweep, std::cout, std::cerr);
     } else if (*solveCommand) {
       RunSolve(solve, std::cout, std::cerr);

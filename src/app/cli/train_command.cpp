@@ -237,7 +237,7 @@ TrainSettings SettingsFor(const TrainRequest& request, TrainSettings settings,
   return settings;
 }
 
-void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*err*/) {
+std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*err*/) {
   const Case problem = ReadCaseFile(request.ProblemFile);
   FurnaceSettings furnace = FurnaceSettingsOf(problem, request.ProblemFile.string());
   if (request.OxidantO2Fraction) {
@@ -311,7 +311,7 @@ void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*er
     document["train_runs"] = result.TrainRuns;
     document["warnings"] = WarningsJson(result);
     out << document.dump(2) << '\n';
-    return;
+    return done ? std::string() : result.Message;
   }
 
   out << "status " << StatusCode(result.Status) << (done ? " (computed)" : " (stopped)") << '\n';
@@ -356,6 +356,7 @@ void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*er
   out << "\nwarnings: " << (result.Warnings.empty() ? "none" : "") << '\n';
   for (const TrainWarning& warning : result.Warnings)
     out << "  [" << warning.Code << "] " << warning.Message << '\n';
+  return done ? std::string() : result.Message;
 }
 
 }  // namespace tav::cli
