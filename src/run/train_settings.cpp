@@ -17,7 +17,7 @@ using Json = CaseJson;  // keys written in the documented order
 constexpr std::string_view kTrainKey = "train";
 constexpr const char* kKnownKeys =
     "converters, boiler_C, condensers_C, reheat_C, hydrolysis, air_for_ratio, oxidant_mol, "
-    "furnace_temperature_C";
+    "furnace_temperature_C, steam_bar, feedwater_C, incinerator_C, stack_o2_percent";
 
 // A number as the case writer writes it: the shortest text that reads back to the same double.
 std::string Shortest(double value) {
@@ -67,6 +67,21 @@ void Check(const TrainReader& reader, const TrainSettings& s) {
     reader.Fail("\"train.oxidant_mol\" must be a number of at least 0, not " +
                 Shortest(*s.OxidantMol));
   if (s.FurnaceC) CheckTemperature(reader, "train.furnace_temperature_C", *s.FurnaceC);
+  for (double bar : s.SteamBar)
+    if (!(bar >= 0.1 && bar < 220.0))
+      reader.Fail("\"train.steam_bar\" must be at least 0.1 and below 220 bar a, not " +
+                  Shortest(bar));
+  if (!(s.FeedwaterC >= 0.0 &&
+        s.FeedwaterC + kCelsiusToKelvin <
+            SaturationTemperatureK(std::min(s.SteamBar[0], s.SteamBar[1]) / 10.0)))
+    reader.Fail(
+        "\"train.feedwater_C\" must be at least 0 and below the boiling point at the "
+        "lower steam pressure, not " +
+        Shortest(s.FeedwaterC));
+  CheckTemperature(reader, "train.incinerator_C", s.IncineratorC);
+  if (!(s.StackO2Percent >= 0.0 && s.StackO2Percent < 20.0))
+    reader.Fail("\"train.stack_o2_percent\" must be at least 0 and below 20, not " +
+                Shortest(s.StackO2Percent));
   if (s.AirForRatio && s.OxidantMol)
     reader.Fail("\"train.air_for_ratio\" and \"train.oxidant_mol\" exclude each other");
   // The oxidant for a ratio is found from the furnace's energy balance, which a fixed
@@ -112,6 +127,19 @@ TrainSettings TrainSettingsOf(const Case& problem, std::string_view source) {
         settings.OxidantMol = reader.Number(item, where);
       } else if (name == "furnace_temperature_C") {
         settings.FurnaceC = reader.Number(item, where);
+      } else if (name == "steam_bar") {
+        if (!item.is_array() || item.size() != 2)
+          reader.Fail(QuoteName(where) +
+                      " must be an array of two pressures in bar a (boiler, "
+                      "condensers), not " +
+                      DescribeValue(item));
+        settings.SteamBar = {reader.Number(item[0], where), reader.Number(item[1], where)};
+      } else if (name == "feedwater_C") {
+        settings.FeedwaterC = reader.Number(item, where);
+      } else if (name == "incinerator_C") {
+        settings.IncineratorC = reader.Number(item, where);
+      } else if (name == "stack_o2_percent") {
+        settings.StackO2Percent = reader.Number(item, where);
       } else {
         reader.Fail("unknown key " + QuoteName(where) + " (expected " + kKnownKeys + ")");
       }
@@ -136,6 +164,14 @@ void SetTrainSettings(Case& problem, const TrainSettings& settings) {
   if (settings.AirForRatio) train["air_for_ratio"] = *settings.AirForRatio;
   if (settings.OxidantMol) train["oxidant_mol"] = *settings.OxidantMol;
   if (settings.FurnaceC) train["furnace_temperature_C"] = *settings.FurnaceC;
+  const TrainSettings defaults;
+  if (settings.SteamBar != defaults.SteamBar)
+    train["steam_bar"] = Json::array({settings.SteamBar[0], settings.SteamBar[1]});
+  if (settings.FeedwaterC != defaults.FeedwaterC) train["feedwater_C"] = settings.FeedwaterC;
+  if (settings.IncineratorC != defaults.IncineratorC)
+    train["incinerator_C"] = settings.IncineratorC;
+  if (settings.StackO2Percent != defaults.StackO2Percent)
+    train["stack_o2_percent"] = settings.StackO2Percent;
 
   const std::string text = train.dump();
   const auto found = std::find_if(problem.Settings.begin(), problem.Settings.end(),
@@ -170,6 +206,11 @@ TrainConditions TrainConditionsOf(const Case& problem, const FurnaceSettings& fu
     conditions.OxidantO2Mol = *train.OxidantMol;
   }
   if (train.FurnaceC) conditions.FurnaceTemperatureK = *train.FurnaceC + kCelsiusToKelvin;
+  conditions.Steam.BoilerMPa = train.SteamBar[0] / 10.0;
+  conditions.Steam.CondenserMPa = train.SteamBar[1] / 10.0;
+  conditions.Steam.FeedwaterK = train.FeedwaterC + kCelsiusToKelvin;
+  conditions.Stack.FlueGasK = train.IncineratorC + kCelsiusToKelvin;
+  conditions.Stack.O2PercentWet = train.StackO2Percent;
   return conditions;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // Settings of the Claus train a case may carry under "train":
 //   "train": {"converters": 2, "boiler_C": 315, "condensers_C": [170, 160, 150, 130],
-//             "reheat_C": [232, 210, 199], "hydrolysis": 0, "air_for_ratio": 2}
-// every key optional. The furnace at the head of the train takes the case's furnace settings
-// (inlet temperature, heat loss, oxidant) and, instead of the adiabatic furnace as fed, either
-// "air_for_ratio" (the oxidant for that H2S/SO2 ratio) or "oxidant_mol" (that much O2 added);
-// "furnace_temperature_C" fixes its temperature instead of the energy balance.
+//             "reheat_C": [232, 210, 199], "hydrolysis": 0, "air_for_ratio": 2,
+//             "steam_bar": [41, 4.5], "feedwater_C": 120, "incinerator_C": 650,
+//             "stack_o2_percent": 2}
+// every key optional; the steam and stack keys are written only where they differ from these. The
+// furnace at the head of the train takes the case's furnace settings (inlet temperature, heat loss,
+// oxidant) and, instead of the adiabatic furnace as fed, either "air_for_ratio" (the oxidant for
+// that H2S/SO2 ratio) or "oxidant_mol" (that much O2 added); "furnace_temperature_C" fixes its
+// temperature instead of the energy balance.
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -28,6 +32,11 @@ struct TrainSettings {
   std::optional<double> AirForRatio;  // the furnace gets the oxidant for this H2S/SO2 ratio
   std::optional<double> OxidantMol;   // or this much O2 with its oxidant
   std::optional<double> FurnaceC;     // fixed furnace temperature; adiabatic when absent
+  // Steam: the boiler's and the condensers' pressure in bar a, the feedwater; the stack.
+  std::array<double, 2> SteamBar{41.0, 4.5};
+  double FeedwaterC = 120.0;
+  double IncineratorC = 650.0;
+  double StackO2Percent = 2.0;
   friend bool operator==(const TrainSettings&, const TrainSettings&) = default;
 };
 

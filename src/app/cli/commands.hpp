@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
+
+#include "run/plant_flows.hpp"
 
 namespace tav::cli {
 
@@ -56,8 +59,10 @@ struct FurnaceRequest {
   std::optional<double> HeatLossPercent;
   std::optional<double> OxidantO2Fraction;
   bool AirForRatio = false;
-  std::optional<double> TargetRatio;   // with AirForRatio: the problem's when absent
-  std::optional<double> OxidantO2Mol;  // O2 added with the oxidant (not with AirForRatio)
+  std::optional<double> TargetRatio;    // with AirForRatio: the problem's when absent
+  std::optional<double> OxidantO2Mol;   // O2 added with the oxidant (not with AirForRatio)
+  std::optional<std::string> FlowUnit;  // over the case's flow_unit
+  std::optional<double> FeedTotal;      // over the case's feed_total
   std::optional<std::filesystem::path> BankFile;
   bool Json = false;
   std::filesystem::path ProgramDir;
@@ -79,11 +84,22 @@ struct TrainRequest {
   std::optional<double> TargetRatio;   // with AirForRatio: the case's when absent
   std::optional<double> OxidantO2Mol;  // O2 added with the oxidant (not with AirForRatio)
   std::optional<double> FurnaceC;      // the furnace at this temperature instead of adiabatic
+  std::optional<std::string> FlowUnit;
+  std::optional<double> FeedTotal;
+  std::vector<double> SteamBar;  // boiler, condensers
+  std::optional<double> FeedwaterC;
+  std::optional<double> IncineratorC;
+  std::optional<double> StackO2Percent;
   std::optional<std::filesystem::path> BankFile;
   bool Json = false;
   std::filesystem::path ProgramDir;
   std::filesystem::path InstalledBank;
 };
+
+// The case's flow settings with the command's --flow-unit and --feed-total over them; BadInput
+// for a unit not known or a total not above 0.
+FlowSettings FlowsFor(const Case& problem, const std::string& source,
+                      const std::optional<std::string>& unit, const std::optional<double>& total);
 
 void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err);
 void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& err);

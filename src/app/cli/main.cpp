@@ -159,6 +159,14 @@ int main(int argc, char** argv) {
       ->add_option("--oxidant-mol", furnace.OxidantO2Mol,
                    "Add this many moles of O2 with the oxidant and give the ratio it makes")
       ->excludes(ratioOption);
+  const std::string flowUnitHelp =
+      "Unit of the case's feed amounts: mol (a batch), kmol/h, mol/s, lbmol/h, Nm3/h (0 C, 1 atm), "
+      "Sm3/h (15 C, 1 atm), MMSCFD (60 F, 14.696 psia) or kg/h; the case's flow_unit, else "
+      "kmol/h";
+  const std::string feedTotalHelp =
+      "Total feed in the flow unit: the feed's amounts are then proportions of it (by mole)";
+  furnaceCommand->add_option("--flow-unit", furnace.FlowUnit, flowUnitHelp);
+  furnaceCommand->add_option("--feed-total", furnace.FeedTotal, feedTotalHelp);
   furnaceCommand->add_option("--bank", furnace.BankFile,
                              "Data bank; else banco.ban in the current directory, beside the "
                              "program, then the installed one");
@@ -200,6 +208,18 @@ int main(int argc, char** argv) {
       ->excludes(trainRatio);
   trainCommand->add_option("--furnace-c", train.FurnaceC,
                            "Furnace at this temperature in C instead of adiabatic");
+  trainCommand->add_option("--flow-unit", train.FlowUnit, flowUnitHelp);
+  trainCommand->add_option("--feed-total", train.FeedTotal, feedTotalHelp);
+  trainCommand
+      ->add_option("--steam-bar", train.SteamBar,
+                   "Steam pressures in bar a of the waste-heat boiler and of the condensers "
+                   "(41,4.5); saturated steam from the feedwater")
+      ->delimiter(',');
+  trainCommand->add_option("--feedwater-c", train.FeedwaterC, "Boiler feedwater in C (120)");
+  trainCommand->add_option("--incinerator-c", train.IncineratorC,
+                           "Flue gas temperature of the incinerator in C (650)");
+  trainCommand->add_option("--stack-o2-percent", train.StackO2Percent,
+                           "O2 left in the flue gas, percent by volume, wet (2)");
   trainCommand->add_option("--bank", train.BankFile,
                            "Data bank; else banco.ban in the current directory, beside the "
                            "program, then the installed one");
