@@ -1,5 +1,6 @@
 // Cost of one Claus train of two converters for a rich acid gas (H2S 90, CO2 5, H2O 5) with the
-// air for a 2:1 ratio, from the furnace to the tail gas (aim: under 50 ms).
+// air for a 2:1 ratio, from the furnace to the tail gas, its duties, steam and stack (aim: under
+// 50 ms), and the incinerator on its own.
 
 #include <benchmark/benchmark.h>
 
@@ -30,13 +31,29 @@ void BM_TwoConverterTrain(benchmark::State& state) {
   int32_t solves = 0;
   for (auto _ : state) {
     const TrainResult r = ClausTrain(solver, RichAcidGas(), settings);
-    if (r.Status != SolveStatus::Solved) state.SkipWithError("no train");
+    if (r.Status != SolveStatus::Solved || r.Stack.Status != SolveStatus::Solved)
+      state.SkipWithError("no train");
     solves = r.SolveCount;
     benchmark::DoNotOptimize(r.Recovery);
   }
   state.counters["solves"] = solves;
 }
 BENCHMARK(BM_TwoConverterTrain)->Unit(benchmark::kMillisecond);
+
+// The incinerator after that train: two linear balances.
+void BM_Incinerator(benchmark::State& state) {
+  NullSink viewer, messages;
+  EquilibriumSolver solver(Bank(), TraceFiles{viewer, messages});
+  TrainConditions settings;
+  settings.Air = FurnaceAir::ForRatio;
+  const TrainResult r = ClausTrain(solver, RichAcidGas(), settings);
+  const ProcessGas tail{r.TailGas, r.TailGasTemperatureK, 1.0};
+  for (auto _ : state) {
+    const IncineratorResult stack = Incinerator(Bank(), tail, IncineratorConditions{});
+    benchmark::DoNotOptimize(stack.SO2PpmvDry);
+  }
+}
+BENCHMARK(BM_Incinerator)->Unit(benchmark::kMicrosecond);
 
 // The units after the furnace only: the same train with the oxidant already known.
 void BM_TwoConverterTrainGivenAir(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include "claus/claus_train.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -25,6 +26,21 @@ double RatioOf(const Composition& gas) {
   if (gas[sp::SO2] > 0.0) return gas[sp::H2S] / gas[sp::SO2];
   return gas[sp::H2S] > 0.0 ? std::numeric_limits<double>::infinity()
                             : std::numeric_limits<double>::quiet_NaN();
+}
+
+// Saturated steam at `pressureMPa` from feedwater at `feedwaterK`, unless it would be hotter
+// than the gas leaving the stage.
+void RaiseSteam(TrainStage& stage, double pressureMPa, double feedwaterK) {
+  stage.SteamK = SaturationTemperatureK(pressureMPa);
+  if (stage.SteamK >= stage.TemperatureOutK) {
+    stage.Warnings.push_back("No se produce vapor: a " + FormatFixed(10.0 * pressureMPa, 0, 2) +
+                             " bar a hierve a " +
+                             FormatFixed(stage.SteamK - kCelsiusToKelvin, 0, 1) +
+                             " °C, más caliente que el gas que sale a " +
+                             FormatFixed(stage.TemperatureOutK - kCelsiusToKelvin, 0, 1) + " °C.");
+    return;
+  }
+  stage.SteamHeatKJPerKg = SteamRaisingHeat(pressureMPa, feedwaterK);
 }
 
 }  // namespace
@@ -82,6 +98,19 @@ void CheckTrainConditions(const TrainConditions& conditions) {
     throw BadInput("La fracción hidrolizada de COS y CS2 debe estar entre 0 y 1 (sin llegar a 1).");
   if (conditions.FurnaceTemperatureK != 0.0 && !InRange(conditions.FurnaceTemperatureK))
     throw BadInput("La temperatura del horno debe estar entre 200 y 2500 K.");
+  const SteamConditions& steam = conditions.Steam;
+  for (double pressure : {steam.BoilerMPa, steam.CondenserMPa})
+    if (!(pressure >= 0.01 && pressure < kWaterCriticalMPa))
+      throw BadInput("La presión del vapor debe estar entre 0.1 y 220 bar a.");
+  if (!(steam.FeedwaterK >= kWaterLowestK &&
+        steam.FeedwaterK < SaturationTemperatureK(std::min(steam.BoilerMPa, steam.CondenserMPa))))
+    throw BadInput(
+        "El agua de alimentación debe estar entre 0 °C y la temperatura de saturación del vapor "
+        "de menor presión.");
+  if (!(InRange(conditions.Stack.FlueGasK)))
+    throw BadInput("La temperatura del incinerador debe estar entre 200 y 2500 K.");
+  if (!(conditions.Stack.O2PercentWet >= 0.0 && conditions.Stack.O2PercentWet < 20.0))
+    throw BadInput("El O2 de los gases de chimenea debe estar entre 0 y 20 % (sin llegar a 20).");
   if (conditions.FurnaceTemperatureK != 0.0 && conditions.Air == FurnaceAir::ForRatio)
     throw BadInput(
         "El oxidante para una relación H2S/SO2 se busca solo en el horno adiabático, sin "
@@ -188,6 +217,15 @@ TrainResult RunTrain(EquilibriumSolver& solver, const Composition& feed,
     stage.OutletEnthalpyKJ =
         CompositionEnthalpy(bank, outlet.Outlet.Amounts, outlet.Outlet.TemperatureK);
     stage.Warnings = outlet.Warnings;
+    if (outlet.SulfurRemovedMol > 0.0)
+      stage.LiquidSulfurEnthalpyKJ =
+          outlet.SulfurRemovedMol * CondensedSulfurEnthalpy(outlet.Outlet.TemperatureK);
+    stage.HeatKJ = stage.InletEnthalpyKJ - stage.OutletEnthalpyKJ - stage.LiquidSulfurEnthalpyKJ;
+    if (unit == TrainUnit::Boiler || unit == TrainUnit::Condenser)
+      RaiseSteam(
+          stage,
+          unit == TrainUnit::Boiler ? conditions.Steam.BoilerMPa : conditions.Steam.CondenserMPa,
+          conditions.Steam.FeedwaterK);
     result.SulfurCondensedMol += outlet.SulfurRemovedMol;
     result.SolveCount += outlet.SolveCount;
     result.Stages.push_back(std::move(stage));
@@ -245,6 +283,7 @@ TrainResult RunTrain(EquilibriumSolver& solver, const Composition& feed,
   result.H2SSO2Ratio = RatioOf(gas.Amounts);
   result.SulfurLostMol = SulfurAtoms(gas.Amounts);
   result.Recovery = result.SulfurCondensedMol / result.FeedSulfurMol;
+  result.Stack = Incinerator(bank, gas, conditions.Stack);
   return result;
 }
 

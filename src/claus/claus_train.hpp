@@ -74,6 +74,54 @@ void CheckApproach(double approachK);
 UnitOutlet CatalyticConverter(EquilibriumSolver& solver, const ProcessGas& inlet,
                               double hydrolysisFraction = 0.0, double approachK = 0.0);
 
+// ---- The stack ----------------------------------------------------------------------------------
+
+inline constexpr double kDefaultIncineratorK = 650.0 + kCelsiusToKelvin;
+inline constexpr double kDefaultStackO2Percent = 2.0;  // by volume, wet
+// Fuel and air come in at 25 °C.
+inline constexpr double kIncineratorInletK = 298.15;
+// The O2 share to which stack emissions are corrected: that of dry air, in percent.
+inline constexpr double kDryAirO2Percent = 20.9;
+
+struct IncineratorConditions {
+  double FlueGasK = kDefaultIncineratorK;
+  double O2PercentWet = kDefaultStackO2Percent;
+};
+
+// What leaves the stack. Failed: Message says why, the amounts are meaningless.
+struct IncineratorResult {
+  SolveStatus Status = SolveStatus::Failed;
+  std::string Message;  // Spanish, for the user
+  double TemperatureK = 0.0;
+  Composition Fuel{};     // CH4
+  Composition Air{};      // O2 with its N2
+  Composition FlueGas{};  // SO2, CO2, H2O, N2, O2
+  double O2PercentDry = 0.0;
+  double SO2PpmvDry = 0.0;
+  double SO2PpmvDryZeroO2 = 0.0;  // corrected to 0 % O2: ppmv x 20.9 / (20.9 - O2 % dry)
+};
+
+// The thermal incinerator: every sulfur species of the tail gas burnt to SO2, H2, CO, COS, CS2,
+// NH3 (to N2) and hydrocarbons burnt, with CH4 fuel and air (both at 25 °C) such that the flue gas
+// leaves at its temperature holding its share of O2 (wet), adiabatic. Both follow from the
+// element and enthalpy balances, which are linear in the fuel and the air. Failed when no
+// amounts of fuel and air at or above zero do it (the tail gas alone burns hotter, or the
+// temperature is beyond what the fuel reaches). Conditions out of range raise BadInput.
+IncineratorResult Incinerator(const DataBank& bank, const ProcessGas& tailGas,
+                              const IncineratorConditions& conditions);
+
+// ---- Steam --------------------------------------------------------------------------------------
+
+inline constexpr double kDefaultBoilerSteamMPa = 4.1;      // 41 bar a
+inline constexpr double kDefaultCondenserSteamMPa = 0.45;  // 4.5 bar a
+inline constexpr double kDefaultFeedwaterK = 120.0 + kCelsiusToKelvin;
+
+struct SteamConditions {
+  double BoilerMPa = kDefaultBoilerSteamMPa;
+  double CondenserMPa = kDefaultCondenserSteamMPa;
+  double FeedwaterK = kDefaultFeedwaterK;
+};
+
 // Two gases joined without reaction: the amounts added, at the temperature where the mixture's
 // enthalpy equals the two gases' (between their temperatures), at the lower pressure.
 UnitOutlet MixingPoint(const DataBank& bank, const ProcessGas& a, const ProcessGas& b);
@@ -137,6 +185,8 @@ struct TrainConditions {
   double TargetRatio = kDefaultTargetRatio;
   double OxidantO2Mol = 0.0;
   TrainLimits Limits{};
+  SteamConditions Steam{};
+  IncineratorConditions Stack{};
 };
 
 struct TrainStage {
@@ -149,6 +199,16 @@ struct TrainStage {
   double SulfurCondensedPercent = 0.0;  // of the feed's sulfur
   double InletEnthalpyKJ = 0.0;
   double OutletEnthalpyKJ = 0.0;
+  // The sulfur condensed, as liquid at the outlet temperature (condensers).
+  double LiquidSulfurEnthalpyKJ = 0.0;
+  // Heat taken from the gas: inlet enthalpy less what leaves (gas and liquid sulfur). Positive in
+  // the boiler and the condensers, negative in reheaters, the heat loss in the furnace.
+  double HeatKJ = 0.0;
+  // Boiler and condensers: the saturated steam raised, its temperature and the heat a kilogram
+  // takes up from the feedwater (0 when none is raised: the steam would be hotter than the gas
+  // leaving, said in Warnings).
+  double SteamK = 0.0;
+  double SteamHeatKJPerKg = 0.0;
   // Converters: the outlet's sulfur dew point (0 when not found) and the outlet temperature less
   // it; below 0 the catalyst would hold liquid sulfur.
   double DewPointK = 0.0;
@@ -177,6 +237,7 @@ struct TrainResult {
   double TailGasTemperatureK = 0.0;
   double H2SSO2Ratio = 0.0;    // +infinity without SO2
   double SulfurLostMol = 0.0;  // S atoms in the tail gas
+  IncineratorResult Stack{};   // the tail gas burnt; computed when the train is
   int32_t SolveCount = 0;
   // Split flow: the acid gas that bypassed the furnace (nothing at a fraction of 1).
   Composition Bypass{};
@@ -189,7 +250,8 @@ struct TrainResult {
 };
 
 // Settings out of range raise BadInput (converters 1..3, temperatures in 200-2500 K, condensers
-// and reheats in train order, hydrolysis 0 to below 1).
+// and reheats in train order, hydrolysis 0 to below 1, steam pressures up to the critical point
+// with the feedwater liquid at each, the stack's temperature and O2).
 void CheckTrainConditions(const TrainConditions& conditions);
 
 // furnace -> boiler -> condenser 1 -> (reheater -> converter -> condenser) x ConverterCount.

@@ -30,10 +30,12 @@ double Total(const Composition& gas) {
 void AddTrainWarnings(TrainResult& result, const Composition& feed,
                       const TrainConditions& conditions) {
   const TrainLimits& limits = conditions.Limits;
-  // What the units said themselves comes first, as notes.
+  // What the units said themselves comes first, as notes; a reheater's own (it cools) is named
+  // below by its code.
   for (std::size_t i = 0; i < result.Stages.size(); ++i)
-    for (const std::string& message : result.Stages[i].Warnings)
-      result.Warnings.push_back({"note", static_cast<int32_t>(i), message});
+    if (result.Stages[i].Unit != TrainUnit::Reheater)
+      for (const std::string& message : result.Stages[i].Warnings)
+        result.Warnings.push_back({"note", static_cast<int32_t>(i), message});
   const auto warn = [&](int32_t stage, const char* code, std::string message) {
     if (stage >= 0) result.Stages[static_cast<std::size_t>(stage)].Warnings.push_back(message);
     result.Warnings.push_back({code, stage, std::move(message)});
@@ -72,11 +74,9 @@ void AddTrainWarnings(TrainResult& result, const Composition& feed,
         break;
       }
       case TrainUnit::Reheater:
-        if (stage.TemperatureOutK < stage.TemperatureInK)
-          warn(index, "reheater_cools",
-               "El recalentador " + number + " enfría el gas de " + Kelvin(stage.TemperatureInK) +
-                   " a " + Kelvin(stage.TemperatureOutK) +
-                   ": la entrada pedida al convertidor está por debajo del gas que le llega.");
+        // The reheater says so itself (it runs as asked); its note is named by this code.
+        if (stage.TemperatureOutK < stage.TemperatureInK && !stage.Warnings.empty())
+          result.Warnings.push_back({"reheater_cools", index, stage.Warnings.front()});
         break;
       case TrainUnit::Converter:
         if (stage.DewPointK > 0.0) {

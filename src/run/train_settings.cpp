@@ -19,7 +19,8 @@ constexpr const char* kKnownKeys =
     "converters, boiler_C, condensers_C, reheat_C, hydrolysis, air_for_ratio, oxidant_mol, "
     "furnace_temperature_C, air_for_tail_ratio, furnace_fraction, acid_gas_inlet_C, air_inlet_C, "
     "approach_K, furnace_approach_K, stable_flame_C, ammonia_destruction_C, ammonia_slip_ppmv, "
-    "dew_point_margin_K, tail_ratio_tolerance";
+    "dew_point_margin_K, tail_ratio_tolerance, steam_bar, feedwater_C, incinerator_C, "
+    "stack_o2_percent";
 
 // A number as the case writer writes it: the shortest text that reads back to the same double.
 std::string Shortest(double value) {
@@ -100,6 +101,21 @@ void Check(const TrainReader& reader, const TrainSettings& s) {
     reader.Fail("\"train.air_for_ratio\" and \"train.air_for_tail_ratio\" exclude each other");
   if (s.AirForTailRatio && s.OxidantMol)
     reader.Fail("\"train.air_for_tail_ratio\" and \"train.oxidant_mol\" exclude each other");
+  for (double bar : s.SteamBar)
+    if (!(bar >= 0.1 && bar < 220.0))
+      reader.Fail("\"train.steam_bar\" must be at least 0.1 and below 220 bar a, not " +
+                  Shortest(bar));
+  if (!(s.FeedwaterC >= 0.0 &&
+        s.FeedwaterC + kCelsiusToKelvin <
+            SaturationTemperatureK(std::min(s.SteamBar[0], s.SteamBar[1]) / 10.0)))
+    reader.Fail(
+        "\"train.feedwater_C\" must be at least 0 and below the boiling point at the "
+        "lower steam pressure, not " +
+        Shortest(s.FeedwaterC));
+  CheckTemperature(reader, "train.incinerator_C", s.IncineratorC);
+  if (!(s.StackO2Percent >= 0.0 && s.StackO2Percent < 20.0))
+    reader.Fail("\"train.stack_o2_percent\" must be at least 0 and below 20, not " +
+                Shortest(s.StackO2Percent));
   if (s.AirForRatio && s.OxidantMol)
     reader.Fail("\"train.air_for_ratio\" and \"train.oxidant_mol\" exclude each other");
   // The oxidant for a ratio is found from the furnace's energy balance, which a fixed
@@ -173,6 +189,19 @@ TrainSettings TrainSettingsOf(const Case& problem, std::string_view source) {
         settings.DewPointMarginK = reader.Number(item, where);
       } else if (name == "tail_ratio_tolerance") {
         settings.TailRatioTolerance = reader.Number(item, where);
+      } else if (name == "steam_bar") {
+        if (!item.is_array() || item.size() != 2)
+          reader.Fail(QuoteName(where) +
+                      " must be an array of two pressures in bar a (boiler, "
+                      "condensers), not " +
+                      DescribeValue(item));
+        settings.SteamBar = {reader.Number(item[0], where), reader.Number(item[1], where)};
+      } else if (name == "feedwater_C") {
+        settings.FeedwaterC = reader.Number(item, where);
+      } else if (name == "incinerator_C") {
+        settings.IncineratorC = reader.Number(item, where);
+      } else if (name == "stack_o2_percent") {
+        settings.StackO2Percent = reader.Number(item, where);
       } else {
         reader.Fail("unknown key " + QuoteName(where) + " (expected " + kKnownKeys + ")");
       }
@@ -210,6 +239,14 @@ void SetTrainSettings(Case& problem, const TrainSettings& settings) {
   train["ammonia_slip_ppmv"] = settings.AmmoniaSlipPpmv;
   train["dew_point_margin_K"] = settings.DewPointMarginK;
   train["tail_ratio_tolerance"] = settings.TailRatioTolerance;
+  const TrainSettings defaults;
+  if (settings.SteamBar != defaults.SteamBar)
+    train["steam_bar"] = Json::array({settings.SteamBar[0], settings.SteamBar[1]});
+  if (settings.FeedwaterC != defaults.FeedwaterC) train["feedwater_C"] = settings.FeedwaterC;
+  if (settings.IncineratorC != defaults.IncineratorC)
+    train["incinerator_C"] = settings.IncineratorC;
+  if (settings.StackO2Percent != defaults.StackO2Percent)
+    train["stack_o2_percent"] = settings.StackO2Percent;
 
   const std::string text = train.dump();
   const auto found = std::find_if(problem.Settings.begin(), problem.Settings.end(),
@@ -259,6 +296,11 @@ TrainConditions TrainConditionsOf(const Case& problem, const FurnaceSettings& fu
     conditions.OxidantO2Mol = *train.OxidantMol;
   }
   if (train.FurnaceC) conditions.FurnaceTemperatureK = *train.FurnaceC + kCelsiusToKelvin;
+  conditions.Steam.BoilerMPa = train.SteamBar[0] / 10.0;
+  conditions.Steam.CondenserMPa = train.SteamBar[1] / 10.0;
+  conditions.Steam.FeedwaterK = train.FeedwaterC + kCelsiusToKelvin;
+  conditions.Stack.FlueGasK = train.IncineratorC + kCelsiusToKelvin;
+  conditions.Stack.O2PercentWet = train.StackO2Percent;
   return conditions;
 }
 

@@ -5,15 +5,18 @@
 //             "furnace_fraction": 1, "acid_gas_inlet_C": 25, "air_inlet_C": 25,
 //             "approach_K": [0, 0, 0], "furnace_approach_K": 0, "stable_flame_C": 925,
 //             "ammonia_destruction_C": 1250, "ammonia_slip_ppmv": 50, "dew_point_margin_K": 0,
-//             "tail_ratio_tolerance": 0.25}
-// every key optional. The furnace at the head of the train takes the case's furnace settings
-// (inlet temperature, heat loss, oxidant) and, instead of the adiabatic furnace as fed, either
-// "air_for_ratio" (the oxidant for that H2S/SO2 ratio at the first converter's inlet),
-// "air_for_tail_ratio" (for that ratio in the tail gas) or "oxidant_mol" (that much O2 added);
-// "furnace_temperature_C" fixes its temperature instead of the energy balance. The acid gas and
-// the air enter at the case's inlet temperature unless "acid_gas_inlet_C" or "air_inlet_C" says
-// otherwise; "approach_K" is one number for every converter or a list in train order.
+//             "tail_ratio_tolerance": 0.25, "steam_bar": [41, 4.5], "feedwater_C": 120,
+//             "incinerator_C": 650, "stack_o2_percent": 2}
+// every key optional (the steam and stack keys written only where they differ from these). The
+// furnace at the head of the train takes the case's furnace settings (inlet temperature, heat loss,
+// oxidant) and, instead of the adiabatic furnace as fed, either "air_for_ratio" (the oxidant for
+// that H2S/SO2 ratio at the first converter's inlet), "air_for_tail_ratio" (for that ratio in the
+// tail gas) or "oxidant_mol" (that much O2 added); "furnace_temperature_C" fixes its temperature
+// instead of the energy balance. The acid gas and the air enter at the case's inlet temperature
+// unless "acid_gas_inlet_C" or "air_inlet_C" says otherwise; "approach_K" is one number for every
+// converter or a list in train order.
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -46,6 +49,11 @@ struct TrainSettings {
   double AmmoniaSlipPpmv = 50.0;
   double DewPointMarginK = 0.0;
   double TailRatioTolerance = 0.25;
+  // Steam: the boiler's and the condensers' pressure in bar a, the feedwater; the stack.
+  std::array<double, 2> SteamBar{41.0, 4.5};
+  double FeedwaterC = 120.0;
+  double IncineratorC = 650.0;
+  double StackO2Percent = 2.0;
   friend bool operator==(const TrainSettings&, const TrainSettings&) = default;
 };
 

@@ -825,7 +825,8 @@ TEST_F(CliTest, ValuesThatWouldBeInventedAreRefusedWhereTheyAreRead) {
       {with(train, {"--condensers-c", "170,abc"}), "\"abc\" is not a number"},
       {with(train, {"--condensers-c", "170", "--condensers-c", "160"}), "--condensers-c"},
       {with(train, {"--boiler-c", ""}), "--boiler-c: \"\" is not a number"},
-      {with(train, {"--hydrolysis", ""}), "--hydrolysis: \"\" is not a number"},
+      {with(train, {"--hydrolysis", ""}),
+       "--hydrolysis must be a share from 0 to below 1, alumina or titania, not \"\""},
       {with(sweep, {"--from-c", "", "--to-c", "100", "--step-c", "10"}),
        "--from-c: \"\" is not a number"},
       {with(sweep, {"--from-c", "-300", "--to-c", "100", "--step-c", "10"}),
@@ -879,7 +880,7 @@ TEST_F(CliTest, ATrainThatStopsEndsWithStatus4AndCountsTheFeedsSulfur) {
   const Outcome o = Cli({"train", "--problem", "acid.json", "--bank", TAV_BANK_FILE});
   EXPECT_EQ(o.status, 4);
   EXPECT_NE(o.out.find("status -1 (stopped)"), std::string::npos) << o.out;
-  EXPECT_NE(o.out.find("feed sulfur 90 mol S"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("feed sulfur 90 kmol/h S"), std::string::npos) << o.out;
   ExpectOneErrorLine(o, "the train stopped: ");
   const Outcome json = Cli({"train", "--problem", "acid.json", "--bank", TAV_BANK_FILE, "--json"});
   EXPECT_EQ(json.status, 4);
@@ -1368,7 +1369,10 @@ TEST_F(CliTest, TrainSweepGivesTheCoresRows) {
     EXPECT_EQ(d[i]["furnace_temperature_K"].get<double>(), rows[i].FurnaceK);
     EXPECT_EQ(d[i]["warnings"].size(), rows[i].WarningCodes.size());
   }
-  EXPECT_EQ(d[0]["warnings"][0], "furnace_below_stable_flame");
+  // The third condenser (130 C) raises no steam at 4.5 bar a: its note comes with the furnace's.
+  EXPECT_NE(
+      std::find(d[0]["warnings"].begin(), d[0]["warnings"].end(), "furnace_below_stable_flame"),
+      d[0]["warnings"].end());
 
   const struct {
     std::vector<std::string> options;

@@ -94,7 +94,8 @@ TEST(TrainWarnings, EachFeedGetsItsWarningsAndNoOther) {
          s.ReheatK[3] = 150.0 + kCelsiusToKelvin;
          s.CondenserK[3] = 150.0 + kCelsiusToKelvin;
        }),
-       {"converter_below_dew_point"}},
+       // and the fourth condenser, at 130 C, raises no steam at 4.5 bar a: a note of its own.
+       {"converter_below_dew_point", "note"}},
       {"rich, wide dew-point margin",
        testing::RichGas(),
        with([](TrainConditions& s) { s.Limits.DewPointMarginK = 40.0; }),

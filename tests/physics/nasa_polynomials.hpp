@@ -5,6 +5,10 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace tav::testing {
 
@@ -63,6 +67,61 @@ inline double NasaEnthalpyKJ(const NasaSpecies& species, double t) {
                          a[4] * t * t / 3 + a[5] * t * t * t / 4 + a[6] * t * t * t * t / 5 +
                          a[7] / t;
   return 8.31451e-3 * t * hOverRT;
+}
+
+// Every interval of one record of a NASA Glenn coefficient file, read here from its fixed
+// columns: the records themselves, whatever the bank's fits made of them.
+struct NasaRecordIntervals {
+  struct Interval {
+    double lowK, highK;
+    std::array<double, 8> a;  // a1..a7, b1
+  };
+  std::vector<Interval> intervals;
+
+  // H(T) in kJ/mol from the interval holding T (the nearest at either end).
+  double EnthalpyKJ(double t) const {
+    const Interval* in = &intervals.front();
+    for (const Interval& i : intervals)
+      if (t >= i.lowK) in = &i;
+    const auto& a = in->a;
+    const double hOverRT = -a[0] / (t * t) + a[1] * std::log(t) / t + a[2] + a[3] * t / 2 +
+                           a[4] * t * t / 3 + a[5] * t * t * t / 4 + a[6] * t * t * t * t / 5 +
+                           a[7] / t;
+    return 8.31451e-3 * t * hOverRT;
+  }
+};
+
+inline NasaRecordIntervals ReadNasaRecord(const std::string& path, const std::string& name) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error(path + " missing");
+  const auto number = [](std::string field) {
+    for (char& c : field)
+      if (c == 'D') c = 'E';
+    return std::stod(field);
+  };
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.compare(0, name.size() + 1, name + " ") != 0) continue;
+    std::getline(in, line);
+    const int count = std::stoi(line.substr(0, 2));
+    NasaRecordIntervals record;
+    for (int k = 0; k < count; ++k) {
+      std::string range, first, second;
+      std::getline(in, range);
+      std::getline(in, first);
+      std::getline(in, second);
+      NasaRecordIntervals::Interval interval{
+          number(range.substr(0, 11)), number(range.substr(11, 11)), {}};
+      for (std::size_t i = 0; i < 5; ++i) interval.a[i] = number(first.substr(16 * i, 16));
+      interval.a[5] = number(second.substr(0, 16));
+      interval.a[6] = number(second.substr(16, 16));
+      interval.a[7] = number(second.substr(48, 16));
+      record.intervals.push_back(interval);
+    }
+    return record;
+  }
+  throw std::runtime_error(name + ": no such record in " + path);
 }
 
 }  // namespace tav::testing

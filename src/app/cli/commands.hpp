@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "run/case_file.hpp"
+#include "run/plant_flows.hpp"
 #include "run/train_settings.hpp"
 
 namespace tav::cli {
@@ -62,8 +63,10 @@ struct FurnaceRequest {
   std::optional<double> HeatLossPercent;
   std::optional<double> OxidantO2Fraction;
   bool AirForRatio = false;
-  std::optional<double> TargetRatio;   // with AirForRatio: the problem's when absent
-  std::optional<double> OxidantO2Mol;  // O2 added with the oxidant (not with AirForRatio)
+  std::optional<double> TargetRatio;    // with AirForRatio: the problem's when absent
+  std::optional<double> OxidantO2Mol;   // O2 added with the oxidant (not with AirForRatio)
+  std::optional<std::string> FlowUnit;  // over the case's flow_unit
+  std::optional<double> FeedTotal;      // over the case's feed_total
   std::optional<std::filesystem::path> BankFile;
   bool Json = false;
   std::filesystem::path ProgramDir;
@@ -97,6 +100,12 @@ struct TrainRequest {
   std::optional<double> AmmoniaSlipPpmv;
   std::optional<double> DewPointMarginK;
   std::optional<double> TailRatioTolerance;
+  std::optional<std::string> FlowUnit;
+  std::optional<double> FeedTotal;
+  std::vector<double> SteamBar;  // boiler, condensers
+  std::optional<double> FeedwaterC;
+  std::optional<double> IncineratorC;
+  std::optional<double> StackO2Percent;
   std::optional<std::filesystem::path> BankFile;
   bool Json = false;
   std::filesystem::path ProgramDir;
@@ -122,6 +131,11 @@ TrainSettings SettingsFor(const TrainRequest& request, TrainSettings settings,
 std::string AirControlKey(FurnaceAir air);
 std::string AirControlText(const TrainConditions& conditions);
 nlohmann::ordered_json WarningsJson(const TrainResult& result);
+
+// The case's flow settings with the command's --flow-unit and --feed-total over them; BadInput
+// for a unit not known or a total not above 0.
+FlowSettings FlowsFor(const Case& problem, const std::string& source,
+                      const std::optional<std::string>& unit, const std::optional<double>& total);
 
 void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err);
 void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& err);

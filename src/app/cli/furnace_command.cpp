@@ -17,6 +17,7 @@
 #include "model/text_format.hpp"
 #include "model/trace_log.hpp"
 #include "run/case_file.hpp"
+#include "run/plant_json.hpp"
 
 namespace tav::cli {
 namespace {
@@ -75,6 +76,12 @@ void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& 
     throw BadInput("--oxidant-mol must be a number of at least 0, not " +
                    Readable(*request.OxidantO2Mol));
 
+  const FlowSettings flows =
+      FlowsFor(problem, request.ProblemFile.string(), request.FlowUnit, request.FeedTotal);
+  const Composition feed = CoreFeed(problem, flows);
+  const FlowUnit unit = flows.Unit;
+  const std::string per(FlowUnitName(unit));
+
   DataBank bank;
   const fs::path bankPath =
       ChooseDataBank(request.BankFile, ".", request.ProgramDir, request.InstalledBank);
@@ -91,12 +98,11 @@ void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& 
   FurnaceResult result;
   try {
     if (request.AirForRatio)
-      result = AirForRatio(solver, problem.Feed, target, fraction, conditions);
+      result = AirForRatio(solver, feed, target, fraction, conditions);
     else if (request.OxidantO2Mol)
-      result =
-          FurnaceWithOxidant(solver, problem.Feed, *request.OxidantO2Mol, fraction, conditions);
+      result = FurnaceWithOxidant(solver, feed, *request.OxidantO2Mol, fraction, conditions);
     else
-      result = AdiabaticTemperature(solver, problem.Feed, conditions);
+      result = AdiabaticTemperature(solver, feed, conditions);
   } catch (const NumericFailure& failure) {
     throw failure.In("furnace calculation");
   } catch (const IoError& failure) {
@@ -115,34 +121,44 @@ void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& 
     document["heat_loss_percent"] = lossPercent;
     Json amounts = Json::object();
     for (int s = 1; s <= kEquilibriumSpeciesCount; ++s)
-      amounts[std::string(SpeciesNames[s])] = found ? Json(result.Gas[s]) : Json(nullptr);
+      amounts[std::string(SpeciesNames[s])] =
+          found ? Json(InFlowUnit(result.Gas[s], unit, s)) : Json(nullptr);
     document["amounts"] = std::move(amounts);
     document["conversion"] = found ? Json(result.Conversion) : Json(nullptr);
     document["h2s_so2_ratio"] = found ? NumberOrNull(result.H2SSO2Ratio) : Json(nullptr);
     document["feed_enthalpy_kJ"] = result.FeedEnthalpyKJ;
     document["gas_enthalpy_kJ"] = found ? Json(result.GasEnthalpyKJ) : Json(nullptr);
     document["heat_loss_kJ"] = found ? Json(result.HeatLossKJ) : Json(nullptr);
+    document["heat_loss_kW"] =
+        found && IsRate(unit) ? Json(CoreHeatToKW(result.HeatLossKJ)) : Json(nullptr);
     if (oxidant) {
       document["oxidant_o2_fraction"] = fraction;
       if (request.AirForRatio) document["target_ratio"] = target;
-      document["oxidant_o2_added_mol"] = result.OxidantO2Mol;
-      document["oxidant_n2_added_mol"] = result.OxidantN2Mol;
+      document["oxidant_o2_added_mol"] = InFlowUnit(result.OxidantO2Mol, unit, sp::O2);
+      document["oxidant_n2_added_mol"] = InFlowUnit(result.OxidantN2Mol, unit, sp::N2);
       document["oxidant_per_mol_feed"] = result.OxidantPerMolFeed;
     }
+    AddFurnaceFlows(document, result, flows);
     document["solve_count"] = result.SolveCount;
     document["messages"] = MessagesOf(result, messages);
+    document["notes"] = flows.UnitGiven ? Json::array() : Json::array({kFlowUnitAssumedNote});
     out << document.dump(2) << '\n';
     return;
   }
 
   out << "status " << StatusCode(result.Status) << (found ? " (found)" : " (not found)") << '\n';
+  if (!flows.UnitGiven) out << "note: " << kFlowUnitAssumedNote << '\n';
   out << "inlet " << Readable(conditions.InletTemperatureK) << " K, heat loss "
       << Readable(lossPercent) << " %, P = " << Readable(problem.PressureAtm) << " atm\n";
   if (oxidant) {
     out << "oxidant (O2 fraction " << Readable(fraction)
-        << ") added: " << Readable(result.OxidantO2Mol) << " mol O2 + "
-        << Readable(result.OxidantN2Mol) << " mol N2 = " << Readable(result.OxidantPerMolFeed)
-        << " mol per mol of feed\n";
+        << ") added: " << Readable(InFlowUnit(result.OxidantO2Mol, unit, sp::O2)) << ' ' << per
+        << " O2 + " << Readable(InFlowUnit(result.OxidantN2Mol, unit, sp::N2)) << ' ' << per
+        << " N2 = " << Readable(result.OxidantPerMolFeed) << " mol per mol of feed";
+    if (IsRate(unit) && result.OxidantO2Mol > 0.0)
+      out << ", " << Readable(KmolPerHToNm3PerH(result.OxidantO2Mol + result.OxidantN2Mol))
+          << " Nm3/h";
+    out << '\n';
   }
   if (found) {
     out << "adiabatic temperature: " << Readable(result.AdiabaticTemperatureK) << " K ("
@@ -150,7 +166,8 @@ void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& 
     out << "conversion: " << Readable(result.Conversion)
         << ", H2S/SO2: " << Readable(result.H2SSO2Ratio) << "\n\n";
     for (int s = 1; s <= kEquilibriumSpeciesCount; ++s)
-      out << PadLeft(SpeciesNames[s], 8) << "  " << Readable(result.Gas[s]) << " mol\n";
+      out << PadLeft(SpeciesNames[s], 8) << "  " << Readable(InFlowUnit(result.Gas[s], unit, s))
+          << ' ' << per << '\n';
     out << "\nenthalpy: feed " << Readable(result.FeedEnthalpyKJ) << " kJ, gas "
         << Readable(result.GasEnthalpyKJ) << " kJ, heat lost " << Readable(result.HeatLossKJ)
         << " kJ\n";

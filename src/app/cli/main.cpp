@@ -93,7 +93,8 @@ struct TrainOptions {
   CLI::Option* Ratio = nullptr;
   CLI::Option* TailRatio = nullptr;
   // List options are read as text and checked whole, then split (see NumberListText).
-  std::string CondensersText, ReheatText, ApproachText;
+  std::string CondensersText, ReheatText, ApproachText, SteamText;
+  CLI::Option* Steam = nullptr;
   CLI::Option* Condensers = nullptr;
   CLI::Option* Reheat = nullptr;
   CLI::Option* Approach = nullptr;
@@ -208,6 +209,31 @@ void AddTrainOptions(CLI::App* command, tav::cli::TrainRequest& train, TrainOpti
                    "A tail gas whose H2S/SO2 is further than this share from the target is "
                    "warned of (0.25)")
       ->check(number);
+  command->add_option(
+      "--flow-unit", train.FlowUnit,
+      "Unit of the case's feed amounts: mol (a batch), kmol/h, mol/s, lbmol/h, "
+      "Nm3/h (0 C, 1 atm), Sm3/h (15 C, 1 atm), MMSCFD (60 F, 14.696 psia) or kg/h; "
+      "the case's flow_unit, else kmol/h");
+  command
+      ->add_option("--feed-total", train.FeedTotal,
+                   "Total feed in the flow unit: the feed's amounts are then proportions of it "
+                   "(by mole)")
+      ->check(number);
+  options.Steam = command
+                      ->add_option("--steam-bar", options.SteamText,
+                                   "Steam pressures in bar a of the waste-heat boiler and of the "
+                                   "condensers (41,4.5); saturated steam from the feedwater")
+                      ->check(numberList);
+  command->add_option("--feedwater-c", train.FeedwaterC, "Boiler feedwater in C (120)")
+      ->check(number);
+  command
+      ->add_option("--incinerator-c", train.IncineratorC,
+                   "Flue gas temperature of the incinerator in C (650)")
+      ->check(number);
+  command
+      ->add_option("--stack-o2-percent", train.StackO2Percent,
+                   "O2 left in the flue gas, percent by volume, wet (2)")
+      ->check(number);
   command->add_option("--bank", train.BankFile,
                       "Data bank; else banco.ban in the current directory, beside the "
                       "program, then the installed one");
@@ -218,6 +244,7 @@ void ReadTrainLists(const TrainOptions& options, tav::cli::TrainRequest& train) 
   if (options.Condensers->count() > 0) train.CondensersC = NumberList(options.CondensersText);
   if (options.Reheat->count() > 0) train.ReheatC = NumberList(options.ReheatText);
   if (options.Approach->count() > 0) train.ApproachK = NumberList(options.ApproachText);
+  if (options.Steam->count() > 0) train.SteamBar = NumberList(options.SteamText);
 }
 
 }  // namespace
@@ -343,6 +370,15 @@ int main(int argc, char** argv) {
                    "Add this many moles of O2 with the oxidant and give the ratio it makes")
       ->excludes(ratioOption)
       ->check(number);
+
+  const std::string flowUnitHelp =
+      "Unit of the case's feed amounts: mol (a batch), kmol/h, mol/s, lbmol/h, Nm3/h (0 C, 1 atm), "
+      "Sm3/h (15 C, 1 atm), MMSCFD (60 F, 14.696 psia) or kg/h; the case's flow_unit, else "
+      "kmol/h";
+  const std::string feedTotalHelp =
+      "Total feed in the flow unit: the feed's amounts are then proportions of it (by mole)";
+  furnaceCommand->add_option("--flow-unit", furnace.FlowUnit, flowUnitHelp);
+  furnaceCommand->add_option("--feed-total", furnace.FeedTotal, feedTotalHelp)->check(number);
   furnaceCommand->add_option("--bank", furnace.BankFile,
                              "Data bank; else banco.ban in the current directory, beside the "
                              "program, then the installed one");

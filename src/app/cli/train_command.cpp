@@ -15,6 +15,7 @@
 #include "model/text_format.hpp"
 #include "model/trace_log.hpp"
 #include "run/case_file.hpp"
+#include "run/plant_json.hpp"
 #include "run/train_settings.hpp"
 
 namespace tav::cli {
@@ -33,17 +34,6 @@ std::string Readable(double value) {
 std::string PadRight(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
   return text;
-}
-
-Json NumberOrNull(double value) {
-  return std::isfinite(value) ? Json(value) : Json(nullptr);
-}
-
-Json AmountsOf(const Composition& amounts) {
-  Json json = Json::object();
-  for (int s = 1; s <= kEquilibriumSpeciesCount; ++s)
-    json[std::string(SpeciesNames[s])] = amounts[s];
-  return json;
 }
 
 void Check(const char* option, double value, const char* why) {
@@ -233,8 +223,50 @@ TrainSettings SettingsFor(const TrainRequest& request, TrainSettings settings,
         "a fixed furnace temperature (--furnace-c, train.furnace_temperature_C) and the air for a "
         "ratio (--air-for-ratio, train.air_for_ratio) exclude each other: the air for a ratio is "
         "found in the adiabatic furnace only");
+  if (!request.SteamBar.empty()) {
+    if (request.SteamBar.size() != 2)
+      throw BadInput("--steam-bar takes two pressures in bar a (boiler, condensers), not " +
+                     std::to_string(request.SteamBar.size()));
+    settings.SteamBar = {request.SteamBar[0], request.SteamBar[1]};
+  }
+  if (request.FeedwaterC) settings.FeedwaterC = *request.FeedwaterC;
+  if (request.IncineratorC) settings.IncineratorC = *request.IncineratorC;
+  if (request.StackO2Percent) settings.StackO2Percent = *request.StackO2Percent;
   CheckTrainSettings(settings, request.ProblemFile.string());
   return settings;
+}
+
+namespace {
+
+// Units of the text: a batch in mol, a flow in its unit.
+std::string AmountUnit(FlowUnit unit) {
+  return std::string(FlowUnitName(unit));
+}
+
+// A number, or null where there is none (a ratio without SO2).
+Json NumberOrNull(double value) {
+  return std::isfinite(value) ? Json(value) : Json(nullptr);
+}
+
+}  // namespace
+
+FlowSettings FlowsFor(const Case& problem, const std::string& source,
+                      const std::optional<std::string>& unit, const std::optional<double>& total) {
+  FlowSettings flows = FlowSettingsOf(problem, source);
+  if (unit) {
+    const auto named = FlowUnitNamed(*unit);
+    if (!named)
+      throw BadInput("--flow-unit must be one of " + std::string(FlowUnitNames()) + ", not " +
+                     *unit);
+    flows.Unit = *named;
+    flows.UnitGiven = true;
+  }
+  if (total) {
+    if (!(std::isfinite(*total) && *total > 0.0))
+      throw BadInput("--feed-total must be a number above 0, not " + Readable(*total));
+    flows.FeedTotal = *total;
+  }
+  return flows;
 }
 
 std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*err*/) {
@@ -248,6 +280,11 @@ std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostrea
   const TrainSettings settings =
       SettingsFor(request, TrainSettingsOf(problem, request.ProblemFile.string()), furnace);
   const TrainConditions conditions = TrainConditionsOf(problem, furnace, settings);
+  const FlowSettings flows =
+      FlowsFor(problem, request.ProblemFile.string(), request.FlowUnit, request.FeedTotal);
+  const Composition feed = CoreFeed(problem, flows);
+  const FlowUnit unit = flows.Unit;
+  const std::string per = AmountUnit(unit);
 
   DataBank bank;
   const fs::path bankPath =
@@ -257,7 +294,7 @@ std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostrea
   EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
   TrainResult result;
   try {
-    result = ClausTrain(solver, problem.Feed, conditions);
+    result = ClausTrain(solver, feed, conditions);
   } catch (const NumericFailure& failure) {
     throw failure.In("Claus train");
   } catch (const IoError& failure) {
@@ -266,15 +303,8 @@ std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostrea
   const bool done = result.Status == SolveStatus::Solved;
 
   if (request.Json) {
-    Json document;
-    document["status"] = StatusCode(result.Status);
-    document["message"] = result.Message;
-    document["recovery"] = done ? Json(result.Recovery) : Json(nullptr);
-    document["pressure_atm"] = conditions.Furnace.PressureAtm;
-    document["converters"] = conditions.ConverterCount;
-    document["feed_sulfur_mol"] = result.FeedSulfurMol;
-    document["oxidant_o2_added_mol"] = result.Furnace.OxidantO2Mol;
-    document["oxidant_n2_added_mol"] = result.Furnace.OxidantN2Mol;
+    Json document = TrainJson(result, conditions, flows);
+    document["notes"] = flows.UnitGiven ? Json::array() : Json::array({kFlowUnitAssumedNote});
     document["air_control"] = AirControlKey(conditions.Air);
     document["target_ratio"] = conditions.TargetRatio;
     document["furnace_fraction"] = conditions.FurnaceFraction;
@@ -283,43 +313,28 @@ std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostrea
     document["converter_inlet_h2s_so2_ratio"] =
         done ? NumberOrNull(result.ConverterInletRatio) : Json(nullptr);
     document["tail_gas_h2s_so2_ratio"] = done ? NumberOrNull(result.H2SSO2Ratio) : Json(nullptr);
-    Json stages = Json::array();
-    for (const TrainStage& stage : result.Stages) {
-      Json entry;
-      entry["unit"] = UnitKey(stage.Unit);
-      entry["number"] = stage.Number;
-      entry["name"] = UnitName(stage.Unit, stage.Number);
-      entry["temperature_in_K"] = stage.TemperatureInK;
-      entry["temperature_out_K"] = stage.TemperatureOutK;
-      entry["amounts"] = AmountsOf(stage.Outlet);
-      entry["sulfur_condensed_mol"] = stage.SulfurCondensedMol;
-      entry["sulfur_condensed_percent"] = stage.SulfurCondensedPercent;
-      if (stage.Unit == TrainUnit::Converter) {
-        entry["dew_point_K"] = stage.DewPointK > 0.0 ? Json(stage.DewPointK) : Json(nullptr);
-        entry["dew_point_margin_K"] =
-            stage.DewPointK > 0.0 ? Json(stage.DewPointMarginK) : Json(nullptr);
-      }
-      entry["warnings"] = stage.Warnings;
-      stages.push_back(std::move(entry));
-    }
-    document["stages"] = std::move(stages);
-    document["tail_gas"] = done ? AmountsOf(result.TailGas) : Json(nullptr);
-    document["h2s_so2_ratio"] = done ? NumberOrNull(result.H2SSO2Ratio) : Json(nullptr);
-    document["sulfur_condensed_mol"] = result.SulfurCondensedMol;
-    document["sulfur_lost_mol"] = done ? Json(result.SulfurLostMol) : Json(nullptr);
-    document["solve_count"] = result.SolveCount;
     document["train_runs"] = result.TrainRuns;
     document["warnings"] = WarningsJson(result);
     out << document.dump(2) << '\n';
     return done ? std::string() : result.Message;
   }
 
+  const bool rates = IsRate(unit);
   out << "status " << StatusCode(result.Status) << (done ? " (computed)" : " (stopped)") << '\n';
+  if (!flows.UnitGiven) out << "note: " << kFlowUnitAssumedNote << '\n';
   if (!result.Message.empty()) out << "message: " << result.Message << '\n';
-  out << "feed sulfur " << Readable(result.FeedSulfurMol) << " mol S, oxidant added "
-      << Readable(result.Furnace.OxidantO2Mol) << " mol O2 + "
-      << Readable(result.Furnace.OxidantN2Mol)
-      << " mol N2, P = " << Readable(conditions.Furnace.PressureAtm) << " atm\n";
+  out << "feed sulfur " << Readable(SulfurInFlowUnit(result.FeedSulfurMol, unit)) << ' ' << per
+      << " S";
+  if (rates)
+    out << " (" << FormatFixed(SulfurKmolPerHToTonnesPerDay(result.FeedSulfurMol), 0, 2) << " t/d)";
+  out << ", oxidant added " << Readable(InFlowUnit(result.Furnace.OxidantO2Mol, unit, sp::O2))
+      << ' ' << per << " O2 + " << Readable(InFlowUnit(result.Furnace.OxidantN2Mol, unit, sp::N2))
+      << ' ' << per << " N2";
+  if (rates && result.Furnace.OxidantO2Mol > 0.0)
+    out << " ("
+        << Readable(KmolPerHToNm3PerH(result.Furnace.OxidantO2Mol + result.Furnace.OxidantN2Mol))
+        << " Nm3/h)";
+  out << ", P = " << Readable(conditions.Furnace.PressureAtm) << " atm\n";
   out << "air set " << AirControlText(conditions) << "; furnace fraction "
       << Readable(conditions.FurnaceFraction) << "\n";
   if (!result.Stages.empty())
@@ -328,16 +343,24 @@ std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostrea
         << (done ? Readable(result.H2SSO2Ratio) : std::string("-")) << "\n";
   out << '\n';
   out << PadRight("unit", 16) << PadLeft("T in K", 10) << PadLeft("T out K", 10)
-      << PadLeft("S cond mol", 14) << PadLeft("% of feed", 11) << PadLeft("H2S/SO2", 10) << '\n';
+      << PadLeft("S cond", 14) << PadLeft("% of feed", 11) << PadLeft("H2S/SO2", 10)
+      << PadLeft(rates ? "duty kW" : "heat kJ", 14) << PadLeft(rates ? "steam kg/h" : "", 12)
+      << '\n';
   for (const TrainStage& stage : result.Stages) {
     const double ratio =
         stage.Outlet[sp::SO2] > 0.0 ? stage.Outlet[sp::H2S] / stage.Outlet[sp::SO2] : std::nan("");
     out << PadRight(UnitName(stage.Unit, stage.Number), 16)
         << PadLeft(FormatFixed(stage.TemperatureInK, 0, 2), 10)
         << PadLeft(FormatFixed(stage.TemperatureOutK, 0, 2), 10)
-        << PadLeft(FormatFixed(stage.SulfurCondensedMol, 0, 4), 14)
+        << PadLeft(FormatFixed(SulfurInFlowUnit(stage.SulfurCondensedMol, unit), 0, 4), 14)
         << PadLeft(FormatFixed(stage.SulfurCondensedPercent, 0, 2), 11)
-        << PadLeft(std::isfinite(ratio) ? FormatFixed(ratio, 0, 3) : std::string("-"), 10);
+        << PadLeft(std::isfinite(ratio) ? FormatFixed(ratio, 0, 3) : std::string("-"), 10)
+        << PadLeft(FormatFixed(rates ? CoreHeatToKW(stage.HeatKJ) : stage.HeatKJ, 0, 1), 14)
+        << PadLeft(
+               rates && stage.SteamHeatKJPerKg > 0.0
+                   ? FormatFixed(CoreHeatToKW(stage.HeatKJ) * 3600.0 / stage.SteamHeatKJPerKg, 0, 1)
+                   : std::string(rates ? "-" : ""),
+               12);
     if (stage.Unit == TrainUnit::Converter && stage.DewPointK > 0.0)
       out << "  dew point " << FormatFixed(stage.DewPointK, 0, 2) << " K, margin "
           << FormatFixed(stage.DewPointMarginK, 0, 2) << " K";
@@ -346,12 +369,39 @@ std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostrea
   }
   if (done) {
     out << "\nrecovery: " << FormatFixed(100.0 * result.Recovery, 0, 3) << " % ("
-        << Readable(result.SulfurCondensedMol) << " of " << Readable(result.FeedSulfurMol)
-        << " mol S)\nsulfur lost in the tail gas: " << Readable(result.SulfurLostMol)
-        << " mol S, H2S/SO2 " << Readable(result.H2SSO2Ratio) << "\n\ntail gas at "
+        << Readable(SulfurInFlowUnit(result.SulfurCondensedMol, unit)) << " of "
+        << Readable(SulfurInFlowUnit(result.FeedSulfurMol, unit)) << ' ' << per << " S";
+    if (rates) {
+      const double tonnes = SulfurKmolPerHToTonnesPerDay(result.SulfurCondensedMol);
+      out << ", " << FormatFixed(tonnes, 0, 2) << " t/d, "
+          << FormatFixed(tonnes * kKilogramPerTonne / kKilogramPerLongTon, 0, 2) << " LT/D";
+    }
+    out << ")\nsulfur lost in the tail gas: "
+        << Readable(SulfurInFlowUnit(result.SulfurLostMol, unit)) << ' ' << per << " S, H2S/SO2 "
+        << Readable(result.H2SSO2Ratio) << "\n\ntail gas at "
         << FormatFixed(result.TailGasTemperatureK, 0, 2) << " K:\n";
     for (int s = 1; s <= kEquilibriumSpeciesCount; ++s)
-      out << PadLeft(SpeciesNames[s], 8) << "  " << Readable(result.TailGas[s]) << " mol\n";
+      out << PadLeft(SpeciesNames[s], 8) << "  " << Readable(InFlowUnit(result.TailGas[s], unit, s))
+          << ' ' << per << '\n';
+    const IncineratorResult& stack = result.Stack;
+    out << "\nstack after the incinerator at "
+        << FormatFixed(stack.TemperatureK - kCelsiusToKelvin, 0, 1) << " C: ";
+    if (stack.Status != SolveStatus::Solved) {
+      out << stack.Message << '\n';
+    } else {
+      out << "fuel " << Readable(InFlowUnit(stack.Fuel[15], unit, 15)) << ' ' << per << " CH4, air "
+          << Readable(InFlowUnit(stack.Air[sp::O2], unit, sp::O2)) << ' ' << per << " O2 + "
+          << Readable(InFlowUnit(stack.Air[sp::N2], unit, sp::N2)) << ' ' << per << " N2\n  SO2 "
+          << FormatFixed(stack.SO2PpmvDry, 0, 1) << " ppmv dry ("
+          << FormatFixed(stack.O2PercentDry, 0, 2) << " % O2 dry), "
+          << FormatFixed(stack.SO2PpmvDryZeroO2, 0, 1) << " ppmv dry at 0 % O2";
+      if (rates) {
+        const double kgh = stack.FlueGas[sp::SO2] * MolarMass(sp::SO2);
+        out << ", " << FormatFixed(kgh, 0, 2) << " kg/h, "
+            << FormatFixed(KgPerHToTonnesPerDay(kgh), 0, 3) << " t/d";
+      }
+      out << '\n';
+    }
   }
   out << "\nwarnings: " << (result.Warnings.empty() ? "none" : "") << '\n';
   for (const TrainWarning& warning : result.Warnings)

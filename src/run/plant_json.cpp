@@ -1,0 +1,133 @@
+#include "run/plant_json.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace tav {
+namespace {
+
+PlantJson NumberOrNull(double value) {
+  return std::isfinite(value) ? PlantJson(value) : PlantJson(nullptr);
+}
+
+// A rate, or null for a batch.
+PlantJson Rate(bool rates, double value) {
+  return rates ? NumberOrNull(value) : PlantJson(nullptr);
+}
+
+PlantJson Species(const Composition& core, FlowUnit unit, std::initializer_list<int> which) {
+  PlantJson json = PlantJson::object();
+  for (int s : which) json[std::string(SpeciesNames[s])] = InFlowUnit(core[s], unit, s);
+  return json;
+}
+
+double OxidantAdded(const FurnaceResult& furnace) {
+  return furnace.OxidantO2Mol + furnace.OxidantN2Mol;
+}
+
+}  // namespace
+
+PlantJson AmountsJson(const Composition& core, FlowUnit unit) {
+  PlantJson json = PlantJson::object();
+  for (int s = 1; s <= kEquilibriumSpeciesCount; ++s)
+    json[std::string(SpeciesNames[s])] = InFlowUnit(core[s], unit, s);
+  return json;
+}
+
+void AddFurnaceFlows(PlantJson& document, const FurnaceResult& result, const FlowSettings& flows) {
+  const bool rates = IsRate(flows.Unit);
+  document["flow_unit"] = std::string(FlowUnitName(flows.Unit));
+  document["sulfur_feed_t_d"] = Rate(rates, SulfurKmolPerHToTonnesPerDay(SulfurAtoms(result.Feed)));
+  const double added = OxidantAdded(result);
+  document["air_Nm3_h"] = rates && added > 0.0 ? PlantJson(KmolPerHToNm3PerH(added)) : nullptr;
+}
+
+PlantJson TrainJson(const TrainResult& result, const TrainConditions& conditions,
+                    const FlowSettings& flows) {
+  const FlowUnit unit = flows.Unit;
+  const bool rates = IsRate(unit);
+  const bool done = result.Status == SolveStatus::Solved;
+  const auto sulfur = [&](double atoms) { return SulfurInFlowUnit(atoms, unit); };
+  const auto tonnes = [&](double atoms) {
+    return Rate(rates, SulfurKmolPerHToTonnesPerDay(atoms));
+  };
+
+  PlantJson document;
+  document["status"] = StatusCode(result.Status);
+  document["message"] = result.Message;
+  document["recovery"] = done ? PlantJson(result.Recovery) : PlantJson(nullptr);
+  document["pressure_atm"] = conditions.Furnace.PressureAtm;
+  document["converters"] = conditions.ConverterCount;
+  document["flow_unit"] = std::string(FlowUnitName(unit));
+  document["feed_sulfur_mol"] = sulfur(result.FeedSulfurMol);
+  document["sulfur_feed_t_d"] = tonnes(result.FeedSulfurMol);
+  document["oxidant_o2_added_mol"] = InFlowUnit(result.Furnace.OxidantO2Mol, unit, sp::O2);
+  document["oxidant_n2_added_mol"] = InFlowUnit(result.Furnace.OxidantN2Mol, unit, sp::N2);
+  const double added = OxidantAdded(result.Furnace);
+  document["air_Nm3_h"] =
+      rates && added > 0.0 ? PlantJson(KmolPerHToNm3PerH(added)) : PlantJson(nullptr);
+
+  PlantJson stages = PlantJson::array();
+  for (const TrainStage& stage : result.Stages) {
+    PlantJson entry;
+    entry["unit"] = UnitKey(stage.Unit);
+    entry["number"] = stage.Number;
+    entry["name"] = UnitName(stage.Unit, stage.Number);
+    entry["temperature_in_K"] = stage.TemperatureInK;
+    entry["temperature_out_K"] = stage.TemperatureOutK;
+    entry["amounts"] = AmountsJson(stage.Outlet, unit);
+    entry["sulfur_condensed_mol"] = sulfur(stage.SulfurCondensedMol);
+    entry["sulfur_condensed_percent"] = stage.SulfurCondensedPercent;
+    entry["sulfur_t_d"] =
+        stage.Unit == TrainUnit::Condenser ? tonnes(stage.SulfurCondensedMol) : PlantJson(nullptr);
+    const double kw = CoreHeatToKW(stage.HeatKJ);
+    entry["duty_kW"] = Rate(rates, kw);
+    if (!rates) entry["heat_kJ"] = stage.HeatKJ;
+    const bool steams = stage.Unit == TrainUnit::Boiler || stage.Unit == TrainUnit::Condenser;
+    entry["steam_kg_h"] = steams && rates && stage.SteamHeatKJPerKg > 0.0
+                              ? PlantJson(kw * 3600.0 / stage.SteamHeatKJPerKg)
+                              : PlantJson(nullptr);
+    if (stage.Unit == TrainUnit::Converter) {
+      entry["dew_point_K"] = stage.DewPointK > 0.0 ? PlantJson(stage.DewPointK) : nullptr;
+      entry["dew_point_margin_K"] =
+          stage.DewPointK > 0.0 ? PlantJson(stage.DewPointMarginK) : PlantJson(nullptr);
+    }
+    entry["warnings"] = stage.Warnings;
+    stages.push_back(std::move(entry));
+  }
+  document["stages"] = std::move(stages);
+  document["tail_gas"] = done ? AmountsJson(result.TailGas, unit) : PlantJson(nullptr);
+  document["h2s_so2_ratio"] = done ? NumberOrNull(result.H2SSO2Ratio) : PlantJson(nullptr);
+  document["sulfur_condensed_mol"] = sulfur(result.SulfurCondensedMol);
+  document["sulfur_t_d"] = tonnes(result.SulfurCondensedMol);
+  document["sulfur_lt_d"] = Rate(rates, SulfurKmolPerHToTonnesPerDay(result.SulfurCondensedMol) *
+                                            kKilogramPerTonne / kKilogramPerLongTon);
+  document["sulfur_lost_mol"] = done ? PlantJson(sulfur(result.SulfurLostMol)) : PlantJson(nullptr);
+
+  const IncineratorResult& stack = result.Stack;
+  if (done) {
+    const bool burnt = stack.Status == SolveStatus::Solved;
+    PlantJson json;
+    json["status"] = StatusCode(stack.Status);
+    json["message"] = stack.Message;
+    json["temperature_K"] = stack.TemperatureK;
+    json["fuel"] = burnt ? Species(stack.Fuel, unit, {15}) : PlantJson(nullptr);
+    json["air"] = burnt ? Species(stack.Air, unit, {sp::O2, sp::N2}) : PlantJson(nullptr);
+    json["flue_gas"] =
+        burnt ? Species(stack.FlueGas, unit, {sp::SO2, sp::H2O, sp::CO2, sp::N2, sp::O2})
+              : PlantJson(nullptr);
+    const double so2KgH = stack.FlueGas[sp::SO2] * MolarMass(sp::SO2);
+    json["so2_kg_h"] = burnt ? Rate(rates, so2KgH) : PlantJson(nullptr);
+    json["so2_t_d"] = burnt ? Rate(rates, KgPerHToTonnesPerDay(so2KgH)) : PlantJson(nullptr);
+    json["o2_percent_dry"] = burnt ? PlantJson(stack.O2PercentDry) : PlantJson(nullptr);
+    json["so2_ppmv_dry"] = burnt ? PlantJson(stack.SO2PpmvDry) : PlantJson(nullptr);
+    json["so2_ppmv_dry_0pct_o2"] = burnt ? PlantJson(stack.SO2PpmvDryZeroO2) : PlantJson(nullptr);
+    document["stack"] = std::move(json);
+  } else {
+    document["stack"] = nullptr;
+  }
+  document["solve_count"] = result.SolveCount;
+  return document;
+}
+
+}  // namespace tav

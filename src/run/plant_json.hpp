@@ -1,0 +1,27 @@
+#pragma once
+// The train's and the furnace's results as the JSON documents `tavirelo-cli train --json` and
+// `furnace --json` write, built in one place for every front end that hands them out.
+
+#include <nlohmann/json.hpp>
+
+#include "claus/claus_train.hpp"
+#include "run/plant_flows.hpp"
+
+namespace tav {
+
+using PlantJson = nlohmann::ordered_json;  // keys in the documented order
+
+// The train: status, recovery, the stages with their amounts, duties, steam and sulfur, the tail
+// gas and the stack, amounts in the flow unit, rates (t/d, kW, kg/h, Nm3/h) null for a batch
+// (`mol`), which gives its heats as heat_kJ instead.
+PlantJson TrainJson(const TrainResult& result, const TrainConditions& conditions,
+                    const FlowSettings& flows);
+
+// The flow-unit keys the furnace document gains: flow_unit, the feed's sulfur in t/d and the air
+// in Nm3/h (null for a batch, and the air when none is added).
+void AddFurnaceFlows(PlantJson& document, const FurnaceResult& result, const FlowSettings& flows);
+
+// Amounts of species 1..14 in the flow unit.
+PlantJson AmountsJson(const Composition& core, FlowUnit unit);
+
+}  // namespace tav
