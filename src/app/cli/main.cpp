@@ -53,6 +53,44 @@ std::string NumberText(std::string& text) {
   return {};
 }
 
+// The train's options, on the train command and on the unit command; returns --air-for-ratio.
+CLI::Option* AddTrainOptions(CLI::App* command, tav::cli::TrainRequest& train) {
+  command->add_option("--problem", train.ProblemFile, "Problem file (JSON)")->required();
+  command->add_option("--converters", train.Converters, "Catalytic converters, 1 to 3 (2)")
+      ->check(CLI::Range(1, 3));
+  command->add_option("--boiler-c", train.BoilerC, "Waste-heat boiler outlet in C (315)");
+  command
+      ->add_option("--condensers-c", train.CondensersC,
+                   "Condenser temperatures in C in train order (170,160,150,130)")
+      ->delimiter(',');
+  command
+      ->add_option("--reheat-c", train.ReheatC,
+                   "Converter inlet temperatures in C in train order (232,210,199)")
+      ->delimiter(',');
+  command->add_option("--hydrolysis", train.Hydrolysis,
+                      "Share of COS and CS2 hydrolysed in the first converter (0)");
+  command->add_option("--oxidant-o2", train.OxidantO2Fraction,
+                      "O2 mole fraction of the oxidant, 0.21 (air) to 1; the problem's "
+                      "oxidant_o2_fraction (0.21)");
+  auto* ratio =
+      command
+          ->add_option("--air-for-ratio", train.TargetRatio,
+                       "Add the oxidant that makes the furnace gas's H2S/SO2 ratio this value; "
+                       "without a value the problem's (train.air_for_ratio, else target_ratio)")
+          ->expected(0, 1);
+  command
+      ->add_option("--oxidant-mol", train.OxidantO2Mol,
+                   "Add this many moles of O2 with the oxidant")
+      ->excludes(ratio);
+  command->add_option("--furnace-c", train.FurnaceC,
+                      "Furnace at this temperature in C instead of adiabatic");
+  command->add_option("--bank", train.BankFile,
+                      "Data bank; else banco.ban in the current directory, beside the "
+                      "program, then the installed one");
+  command->add_flag("--json", train.Json, "The result as JSON");
+  return ratio;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,39 +209,37 @@ int main(int argc, char** argv) {
       "train",
       "The Claus train: furnace, waste-heat boiler, condensers and catalytic converters, with the "
       "sulfur recovered at each condenser and overall.");
-  trainCommand->add_option("--problem", train.ProblemFile, "Problem file (JSON)")->required();
-  trainCommand->add_option("--converters", train.Converters, "Catalytic converters, 1 to 3 (2)")
-      ->check(CLI::Range(1, 3));
-  trainCommand->add_option("--boiler-c", train.BoilerC, "Waste-heat boiler outlet in C (315)");
-  trainCommand
-      ->add_option("--condensers-c", train.CondensersC,
-                   "Condenser temperatures in C in train order (170,160,150,130)")
-      ->delimiter(',');
-  trainCommand
-      ->add_option("--reheat-c", train.ReheatC,
-                   "Converter inlet temperatures in C in train order (232,210,199)")
-      ->delimiter(',');
-  trainCommand->add_option("--hydrolysis", train.Hydrolysis,
-                           "Share of COS and CS2 hydrolysed in the first converter (0)");
-  trainCommand->add_option("--oxidant-o2", train.OxidantO2Fraction,
-                           "O2 mole fraction of the oxidant, 0.21 (air) to 1; the problem's "
-                           "oxidant_o2_fraction (0.21)");
-  auto* trainRatio =
-      trainCommand
-          ->add_option("--air-for-ratio", train.TargetRatio,
-                       "Add the oxidant that makes the furnace gas's H2S/SO2 ratio this value; "
-                       "without a value the problem's (train.air_for_ratio, else target_ratio)")
-          ->expected(0, 1);
-  trainCommand
-      ->add_option("--oxidant-mol", train.OxidantO2Mol,
-                   "Add this many moles of O2 with the oxidant")
-      ->excludes(trainRatio);
-  trainCommand->add_option("--furnace-c", train.FurnaceC,
-                           "Furnace at this temperature in C instead of adiabatic");
-  trainCommand->add_option("--bank", train.BankFile,
-                           "Data bank; else banco.ban in the current directory, beside the "
-                           "program, then the installed one");
-  trainCommand->add_flag("--json", train.Json, "The result as JSON");
+  auto* trainRatio = AddTrainOptions(trainCommand, train);
+
+  UnitRequest unit;
+  unit.Train.ProgramDir = report.ProgramDir;
+  unit.Train.InstalledBank = TAV_INSTALLED_BANK;
+  auto* unitCommand = app.add_subcommand(
+      "unit",
+      "The closed sulfur recovery unit: the Claus train, then the tail-gas unit (hydrogenation "
+      "reactor at equilibrium with outside H2 as needed, quench with the sour water leaving and "
+      "the gases dissolved in it neglected, amine absorber of specified performance: it leaves "
+      "the H2S given and takes the CO2 share given, nothing else), and the absorbed acid gas, "
+      "saturated with water at the reflux drum, recycled to the furnace until the loop closes.");
+  auto* unitRatio = AddTrainOptions(unitCommand, unit.Train);
+  bool withTgtu = false, withoutTgtu = false;
+  auto* tgtuFlag =
+      unitCommand->add_flag("--tgtu", withTgtu, "With the tail-gas unit (the default)");
+  unitCommand->add_flag("--no-tgtu", withoutTgtu, "The train alone, without the tail-gas unit")
+      ->excludes(tgtuFlag);
+  unitCommand->add_option("--h2s-slip-ppmv", unit.H2SSlipPpmv,
+                          "H2S left in the treated gas, ppmv wet (10)");
+  unitCommand->add_option("--co2-absorbed-percent", unit.CO2AbsorbedPercent,
+                          "Share of the CO2 the amine absorbs, percent (15)");
+  unitCommand->add_option("--hydrogenation-c", unit.HydrogenationC,
+                          "Hydrogenation reactor inlet in C (280)");
+  unitCommand->add_option("--h2-least-percent", unit.LeastH2Percent,
+                          "H2 kept at the hydrogenation outlet, percent of the dry gas; outside "
+                          "H2 is added to keep it (1.5)");
+  unitCommand->add_option("--quench-c", unit.QuenchC, "Quench outlet in C (40)");
+  unitCommand->add_option("--reflux-drum-c", unit.RefluxDrumC, "Regenerator reflux drum in C (50)");
+  unitCommand->add_option("--reflux-drum-bar", unit.RefluxDrumBar,
+                          "Regenerator reflux drum pressure in bar a (1.9)");
 
   try {
     app.parse(argc, argv);
@@ -222,6 +258,10 @@ int main(int argc, char** argv) {
     } else if (*trainCommand) {
       train.AirForRatio = trainRatio->count() > 0;
       RunTrain(train, std::cout, std::cerr);
+    } else if (*unitCommand) {
+      unit.Train.AirForRatio = unitRatio->count() > 0;
+      unit.TailGasUnit = !withoutTgtu;
+      RunUnit(unit, std::cout, std::cerr);
     } else if (*solveCommand) {
       RunSolve(solve, std::cout, std::cerr);
     } else {

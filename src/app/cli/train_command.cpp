@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/cli/commands.hpp"
+#include "app/cli/train_output.hpp"
 #include "claus/claus_train.hpp"
 #include "model/data_bank.hpp"
 #include "model/errors.hpp"
@@ -111,8 +112,7 @@ TrainSettings SettingsFor(const TrainRequest& request, TrainSettings settings,
 
 }  // namespace
 
-void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*err*/) {
-  const Case problem = ReadCaseFile(request.ProblemFile);
+TrainConditions TrainConditionsFor(const TrainRequest& request, const Case& problem) {
   FurnaceSettings furnace = FurnaceSettingsOf(problem, request.ProblemFile.string());
   if (request.OxidantO2Fraction) {
     Check("--oxidant-o2", *request.OxidantO2Fraction,
@@ -121,7 +121,51 @@ void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*er
   }
   const TrainSettings settings =
       SettingsFor(request, TrainSettingsOf(problem, request.ProblemFile.string()), furnace);
-  const TrainConditions conditions = TrainConditionsOf(problem, furnace, settings);
+  return TrainConditionsOf(problem, furnace, settings);
+}
+
+nlohmann::ordered_json TrainJson(const TrainResult& result, const TrainConditions& conditions) {
+  const bool done = result.Status == SolveStatus::Solved;
+  Json document;
+  document["status"] = StatusCode(result.Status);
+  document["message"] = result.Message;
+  document["recovery"] = done ? Json(result.Recovery) : Json(nullptr);
+  document["pressure_atm"] = conditions.Furnace.PressureAtm;
+  document["converters"] = conditions.ConverterCount;
+  document["feed_sulfur_mol"] = result.FeedSulfurMol;
+  document["oxidant_o2_added_mol"] = result.Furnace.OxidantO2Mol;
+  document["oxidant_n2_added_mol"] = result.Furnace.OxidantN2Mol;
+  Json stages = Json::array();
+  for (const TrainStage& stage : result.Stages) {
+    Json entry;
+    entry["unit"] = UnitKey(stage.Unit);
+    entry["number"] = stage.Number;
+    entry["name"] = UnitName(stage.Unit, stage.Number);
+    entry["temperature_in_K"] = stage.TemperatureInK;
+    entry["temperature_out_K"] = stage.TemperatureOutK;
+    entry["amounts"] = AmountsOf(stage.Outlet);
+    entry["sulfur_condensed_mol"] = stage.SulfurCondensedMol;
+    entry["sulfur_condensed_percent"] = stage.SulfurCondensedPercent;
+    if (stage.Unit == TrainUnit::Converter) {
+      entry["dew_point_K"] = stage.DewPointK > 0.0 ? Json(stage.DewPointK) : Json(nullptr);
+      entry["dew_point_margin_K"] =
+          stage.DewPointK > 0.0 ? Json(stage.DewPointMarginK) : Json(nullptr);
+    }
+    entry["warnings"] = stage.Warnings;
+    stages.push_back(std::move(entry));
+  }
+  document["stages"] = std::move(stages);
+  document["tail_gas"] = done ? AmountsOf(result.TailGas) : Json(nullptr);
+  document["h2s_so2_ratio"] = done ? NumberOrNull(result.H2SSO2Ratio) : Json(nullptr);
+  document["sulfur_condensed_mol"] = result.SulfurCondensedMol;
+  document["sulfur_lost_mol"] = done ? Json(result.SulfurLostMol) : Json(nullptr);
+  document["solve_count"] = result.SolveCount;
+  return document;
+}
+
+void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*err*/) {
+  const Case problem = ReadCaseFile(request.ProblemFile);
+  const TrainConditions conditions = TrainConditionsFor(request, problem);
 
   DataBank bank;
   const fs::path bankPath =
@@ -140,41 +184,7 @@ void RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*er
   const bool done = result.Status == SolveStatus::Solved;
 
   if (request.Json) {
-    Json document;
-    document["status"] = StatusCode(result.Status);
-    document["message"] = result.Message;
-    document["recovery"] = done ? Json(result.Recovery) : Json(nullptr);
-    document["pressure_atm"] = conditions.Furnace.PressureAtm;
-    document["converters"] = conditions.ConverterCount;
-    document["feed_sulfur_mol"] = result.FeedSulfurMol;
-    document["oxidant_o2_added_mol"] = result.Furnace.OxidantO2Mol;
-    document["oxidant_n2_added_mol"] = result.Furnace.OxidantN2Mol;
-    Json stages = Json::array();
-    for (const TrainStage& stage : result.Stages) {
-      Json entry;
-      entry["unit"] = UnitKey(stage.Unit);
-      entry["number"] = stage.Number;
-      entry["name"] = UnitName(stage.Unit, stage.Number);
-      entry["temperature_in_K"] = stage.TemperatureInK;
-      entry["temperature_out_K"] = stage.TemperatureOutK;
-      entry["amounts"] = AmountsOf(stage.Outlet);
-      entry["sulfur_condensed_mol"] = stage.SulfurCondensedMol;
-      entry["sulfur_condensed_percent"] = stage.SulfurCondensedPercent;
-      if (stage.Unit == TrainUnit::Converter) {
-        entry["dew_point_K"] = stage.DewPointK > 0.0 ? Json(stage.DewPointK) : Json(nullptr);
-        entry["dew_point_margin_K"] =
-            stage.DewPointK > 0.0 ? Json(stage.DewPointMarginK) : Json(nullptr);
-      }
-      entry["warnings"] = stage.Warnings;
-      stages.push_back(std::move(entry));
-    }
-    document["stages"] = std::move(stages);
-    document["tail_gas"] = done ? AmountsOf(result.TailGas) : Json(nullptr);
-    document["h2s_so2_ratio"] = done ? NumberOrNull(result.H2SSO2Ratio) : Json(nullptr);
-    document["sulfur_condensed_mol"] = result.SulfurCondensedMol;
-    document["sulfur_lost_mol"] = done ? Json(result.SulfurLostMol) : Json(nullptr);
-    document["solve_count"] = result.SolveCount;
-    out << document.dump(2) << '\n';
+    out << TrainJson(result, conditions).dump(2) << '\n';
     return;
   }
 
