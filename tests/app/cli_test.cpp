@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "claus/claus_train.hpp"
+#include "claus/tail_gas_unit.hpp"
 #include "equilibrium/UEquil.hpp"
 #include "model/data_bank.hpp"
 #include "model/safe_files.hpp"
@@ -1456,6 +1457,62 @@ TEST_F(CliTest, ADataBankWithoutEnthalpiesRunsNoTrain) {
     EXPECT_EQ(o.out, "");
     ExpectOneErrorLine(o, "old.ban: the data bank holds no enthalpy data");
   }
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+// `unit` holds the core's closed unit to the last bit; --no-tgtu the train's.
+TEST_F(CliTest, UnitPrintsTheClosedUnitOfTheCoreExactly) {
+  DataBank bank;
+  LoadDataBank(bank, TAV_BANK_FILE);
+  NullSink viewer, messages;
+  EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
+  Composition feed{};
+  feed[sp::H2S] = 90;
+  feed[sp::CO2] = 5;
+  feed[sp::H2O] = 5;
+  WriteFile(dir_ / "rich.json", "{\"feed\": {\"H2S\": 90, \"CO2\": 5, \"H2O\": 5}}");
+  const auto unit = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"unit", "--bank", TAV_BANK_FILE, "--json", "--problem",
+                               (dir_ / "rich.json").string(), "--air-for-ratio"});
+    const Outcome o = Cli(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    return Json::parse(o.out);
+  };
+  TrainConditions conditions;
+  conditions.Air = FurnaceAir::ForRatio;
+  TailGasConditions tailGas;
+  tailGas.H2SSlipPpmv = 50.0;
+  const SulfurRecoveryUnitResult r = SulfurRecoveryUnit(solver, feed, conditions, tailGas);
+  const Json d = unit({"--h2s-slip-ppmv", "50"});
+  Json asTrain = d;  // the train's keys, of the last pass, with its own recovery
+  asTrain["recovery"] = d["train_recovery"];
+  ExpectTrainJson(asTrain, r.Train);
+  EXPECT_EQ(d["status"], 1);
+  EXPECT_EQ(d["recovery"].get<double>(), r.Recovery);
+  EXPECT_EQ(d["train_recovery"].get<double>(), r.Train.Recovery);
+  EXPECT_EQ(d["loop_residual"].get<double>(), r.LoopResidual);
+  EXPECT_EQ(d["tgtu"]["loop_iterations"], r.LoopIterations);
+  EXPECT_EQ(d["tgtu"]["hydrogenation"]["h2_added"].get<double>(),
+            r.TailGas.Hydrogenation.HydrogenAddedMol);
+  EXPECT_EQ(d["tgtu"]["quench"]["water_condensed"].get<double>(),
+            r.TailGas.QuenchStage.WaterCondensedMol);
+  EXPECT_EQ(d["tgtu"]["absorber"]["h2s_ppmv"].get<double>(), r.TailGas.Absorber.H2SPpmv);
+  EXPECT_EQ(d["tgtu"]["recycle"]["H2S"].get<double>(), r.Recycle.Amounts[sp::H2S]);
+  EXPECT_TRUE(d["warnings"].is_array());
+
+  const Json alone = unit({"--no-tgtu"});
+  ExpectTrainJson(alone, ClausTrain(solver, feed, conditions));
+  EXPECT_TRUE(alone["tgtu"].is_null());
+
+  const Outcome bad = Cli({"unit", "--bank", TAV_BANK_FILE, "--problem",
+                           (dir_ / "rich.json").string(), "--h2s-slip-ppmv", "-3"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("ppmv"), std::string::npos);
 }
 
 }  // namespace

@@ -156,3 +156,22 @@ std::filesystem::path ChooseDataBank(const std::optional<std::filesystem::path>&
                                      const std::filesystem::path& installed);
 
 }  // namespace tav::cli
+
+namespace tav::cli {
+
+// The closed sulfur recovery unit: the train's settings, and the tail-gas unit's over its defaults.
+struct UnitRequest {
+  TrainRequest Train;
+  bool TailGasUnit = true;  // --no-tgtu: the train alone
+  std::optional<double> H2SSlipPpmv;
+  std::optional<double> CO2AbsorbedPercent;
+  std::optional<double> HydrogenationC;
+  std::optional<double> LeastH2Percent;
+  std::optional<double> QuenchC;
+  std::optional<double> RefluxDrumC;
+  std::optional<double> RefluxDrumBar;
+};
+
+void RunUnit(const UnitRequest& request, std::ostream& out, std::ostream& err);
+
+}  // namespace tav::cli

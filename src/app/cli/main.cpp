@@ -395,6 +395,49 @@ int main(int argc, char** argv) {
   AddTrainOptions(trainCommand, train, trainOptions, number, numberList);
   trainCommand->add_flag("--json", train.Json, "The result as JSON");
 
+  UnitRequest unit;
+  unit.Train.ProgramDir = report.ProgramDir;
+  unit.Train.InstalledBank = TAV_INSTALLED_BANK;
+  auto* unitCommand = app.add_subcommand(
+      "unit",
+      "The closed sulfur recovery unit: the Claus train, then the tail-gas unit (hydrogenation "
+      "reactor at equilibrium with outside H2 as needed, quench with the sour water leaving and "
+      "the gases dissolved in it neglected, amine absorber of specified performance: it leaves "
+      "the H2S given and takes the CO2 share given, nothing else), and the absorbed acid gas, "
+      "saturated with water at the reflux drum, recycled to the furnace until the loop closes.");
+  TrainOptions unitOptions;
+  AddTrainOptions(unitCommand, unit.Train, unitOptions, number, numberList);
+  unitCommand->add_flag("--json", unit.Train.Json, "The result as JSON");
+  bool withTgtu = false, withoutTgtu = false;
+  auto* tgtuFlag =
+      unitCommand->add_flag("--tgtu", withTgtu, "With the tail-gas unit (the default)");
+  unitCommand->add_flag("--no-tgtu", withoutTgtu, "The train alone, without the tail-gas unit")
+      ->excludes(tgtuFlag);
+  unitCommand
+      ->add_option("--h2s-slip-ppmv", unit.H2SSlipPpmv,
+                   "H2S left in the treated gas, ppmv wet (10)")
+      ->check(number);
+  unitCommand
+      ->add_option("--co2-absorbed-percent", unit.CO2AbsorbedPercent,
+                   "Share of the CO2 the amine absorbs, percent (15)")
+      ->check(number);
+  unitCommand
+      ->add_option("--hydrogenation-c", unit.HydrogenationC,
+                   "Hydrogenation reactor inlet in C (280)")
+      ->check(number);
+  unitCommand
+      ->add_option("--h2-least-percent", unit.LeastH2Percent,
+                   "H2 kept at the hydrogenation outlet, percent of the dry gas; outside "
+                   "H2 is added to keep it (1.5)")
+      ->check(number);
+  unitCommand->add_option("--quench-c", unit.QuenchC, "Quench outlet in C (40)")->check(number);
+  unitCommand->add_option("--reflux-drum-c", unit.RefluxDrumC, "Regenerator reflux drum in C (50)")
+      ->check(number);
+  unitCommand
+      ->add_option("--reflux-drum-bar", unit.RefluxDrumBar,
+                   "Regenerator reflux drum pressure in bar a (1.9)")
+      ->check(number);
+
   TrainSweepRequest trainSweep;
   trainSweep.Train.ProgramDir = report.ProgramDir;
   trainSweep.Train.InstalledBank = TAV_INSTALLED_BANK;
@@ -456,6 +499,12 @@ int main(int argc, char** argv) {
       trainSweep.Train.AirForTailRatio = trainSweepOptions.TailRatio->count() > 0;
       ReadTrainLists(trainSweepOptions, trainSweep.Train);
       RunTrainSweep(trainSweep, std::cout, std::cerr);
+    } else if (*unitCommand) {
+      unit.Train.AirForRatio = unitOptions.Ratio->count() > 0;
+      unit.Train.AirForTailRatio = unitOptions.TailRatio->count() > 0;
+      ReadTrainLists(unitOptions, unit.Train);
+      unit.TailGasUnit = !withoutTgtu;
+      RunUnit(unit, std::cout, std::cerr);
     } else if (*solveCommand) {
       RunSolve(solve, std::cout, std::cerr);
     } else {

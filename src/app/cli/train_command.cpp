@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/cli/commands.hpp"
+#include "app/cli/train_output.hpp"
 #include "claus/claus_train.hpp"
 #include "model/data_bank.hpp"
 #include "model/errors.hpp"
@@ -269,8 +270,7 @@ FlowSettings FlowsFor(const Case& problem, const std::string& source,
   return flows;
 }
 
-std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*err*/) {
-  const Case problem = ReadCaseFile(request.ProblemFile);
+TrainConditions TrainConditionsFor(const TrainRequest& request, const Case& problem) {
   FurnaceSettings furnace = FurnaceSettingsOf(problem, request.ProblemFile.string());
   if (request.OxidantO2Fraction) {
     Check("--oxidant-o2", *request.OxidantO2Fraction,
@@ -279,7 +279,30 @@ std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostrea
   }
   const TrainSettings settings =
       SettingsFor(request, TrainSettingsOf(problem, request.ProblemFile.string()), furnace);
-  const TrainConditions conditions = TrainConditionsOf(problem, furnace, settings);
+  return TrainConditionsOf(problem, furnace, settings);
+}
+
+nlohmann::ordered_json TrainCommandJson(const TrainResult& result,
+                                        const TrainConditions& conditions,
+                                        const FlowSettings& flows) {
+  const bool done = result.Status == SolveStatus::Solved;
+  Json document = TrainJson(result, conditions, flows);
+  document["air_control"] = AirControlKey(conditions.Air);
+  document["target_ratio"] = conditions.TargetRatio;
+  document["furnace_fraction"] = conditions.FurnaceFraction;
+  document["furnace_h2s_so2_ratio"] =
+      result.Stages.empty() ? Json(nullptr) : NumberOrNull(result.FurnaceRatio);
+  document["converter_inlet_h2s_so2_ratio"] =
+      done ? NumberOrNull(result.ConverterInletRatio) : Json(nullptr);
+  document["tail_gas_h2s_so2_ratio"] = done ? NumberOrNull(result.H2SSO2Ratio) : Json(nullptr);
+  document["train_runs"] = result.TrainRuns;
+  document["warnings"] = WarningsJson(result);
+  return document;
+}
+
+std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*err*/) {
+  const Case problem = ReadCaseFile(request.ProblemFile);
+  const TrainConditions conditions = TrainConditionsFor(request, problem);
   const FlowSettings flows =
       FlowsFor(problem, request.ProblemFile.string(), request.FlowUnit, request.FeedTotal);
   const Composition feed = CoreFeed(problem, flows);
@@ -303,18 +326,8 @@ std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostrea
   const bool done = result.Status == SolveStatus::Solved;
 
   if (request.Json) {
-    Json document = TrainJson(result, conditions, flows);
+    Json document = TrainCommandJson(result, conditions, flows);
     document["notes"] = flows.UnitGiven ? Json::array() : Json::array({kFlowUnitAssumedNote});
-    document["air_control"] = AirControlKey(conditions.Air);
-    document["target_ratio"] = conditions.TargetRatio;
-    document["furnace_fraction"] = conditions.FurnaceFraction;
-    document["furnace_h2s_so2_ratio"] =
-        result.Stages.empty() ? Json(nullptr) : NumberOrNull(result.FurnaceRatio);
-    document["converter_inlet_h2s_so2_ratio"] =
-        done ? NumberOrNull(result.ConverterInletRatio) : Json(nullptr);
-    document["tail_gas_h2s_so2_ratio"] = done ? NumberOrNull(result.H2SSO2Ratio) : Json(nullptr);
-    document["train_runs"] = result.TrainRuns;
-    document["warnings"] = WarningsJson(result);
     out << document.dump(2) << '\n';
     return done ? std::string() : result.Message;
   }
