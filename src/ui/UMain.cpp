@@ -724,6 +724,7 @@ ChartRun TForm1::MakeChartRun() const {
   run.PressureAtm = results.PressureAtm;
   run.SpecifiedTemperatureK = results.SpecifiedTemperatureK;
   run.MinimumTemperatureK = results.MinimumTemperatureK;
+  run.MinimumState = results.MinimumState;
   run.Table = results.ConversionTable;
   run.Figures =
       ComputeHeadlineFigures(results, lastRun_->MinimumComposition, lastRun_->FinalComposition);

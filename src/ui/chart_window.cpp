@@ -526,8 +526,8 @@ void TChartWindow::ShowFigures() {
     return;
   }
   const HeadlineFigures& figures = run_.Figures;
-  const QString minimumAt =
-      run_.MinimumTemperatureK ? Celsius(*run_.MinimumTemperatureK) : QString("no calculada");
+  const QString minimumAt = run_.MinimumTemperatureK ? Celsius(*run_.MinimumTemperatureK)
+                                                     : Utf8(FigureWords(run_.MinimumState));
   const QString ratio = figures.H2SToSO2Ratio ? Number(*figures.H2SToSO2Ratio, 3) : QString("—");
   figures_->setText(
       QString("<table cellspacing='3' width='100%'>"

@@ -42,6 +42,7 @@ struct ChartRun {
   double PressureAtm = 1.0;
   double SpecifiedTemperatureK = 0.0;
   std::optional<double> MinimumTemperatureK;
+  FigureState MinimumState = FigureState::NotFound;  // why there is no minimum, when there is none
   std::array<ConversionRow, kConversionRows> Table{};
   HeadlineFigures Figures;
   std::filesystem::path BankPath;  // the data bank the run read

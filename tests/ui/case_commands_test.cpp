@@ -103,6 +103,11 @@ class CaseCommandsTest : public QObject {
     QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01", 4) << "JSON";
     QTest::newRow("the empty field's number")
         << QByteArray("{\"feed\": {\"SO2\": 670106160}}") << "feed.SO2";
+    // Under a section the window keeps as text: refused when read, not when re-written later.
+    QTest::newRow("train settings nested 100000 deep")
+        << QByteArray("{\"feed\": {\"H2S\": 1}, \"train\": ") + QByteArray(100000, '[') +
+               QByteArray(100000, ']') + QByteArray("}")
+        << "64";
     QTest::newRow("missing file") << QByteArray() << "";
   }
   void damagedCaseIsRefused() {

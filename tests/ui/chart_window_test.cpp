@@ -192,6 +192,27 @@ class ChartWindowTest : public QObject {
     QCOMPARE(table->item(sp::H2O - 1, 2)->text(), QString("—"));
   }
 
+  // A run without a minimum says why in the report's words, never a temperature.
+  void missingMinimumIsShownInWords_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("edge") << int(FigureState::NoMinimum) << QString("sin mínimo");
+    QTest::newRow("not found") << int(FigureState::NotFound) << QString("no hallada");
+  }
+  void missingMinimumIsShownInWords() {
+    QFETCH(int, state);
+    QFETCH(QString, words);
+    TChartWindow chart(nullptr);
+    ChartRun run;
+    run.Valid = true;
+    run.PressureAtm = 1.0;
+    run.SpecifiedTemperatureK = 1273.15;
+    run.MinimumState = static_cast<FigureState>(state);
+    chart.SetRun(run);
+    const QString figures = chart.FiguresLabel()->text();
+    QVERIFY2(figures.contains("<td align='right'>" + words + "</td>"), qPrintable(figures));
+  }
+
   // The next run replaces the curves: another pressure moves the minimum.
   void nextRunRefreshesTheChart() {
     TChartWindow* chart = RunAndChart();
