@@ -17,6 +17,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -39,11 +40,27 @@ namespace tav {
 
 namespace {
 
+constexpr int kStageColumns = 8;
+
 QString Fixed(double value, int decimals) {
   return Utf8(FormatFixed(value, 0, decimals));
 }
 
+bool HasSulfurVapour(const Composition& gas) {
+  return gas[sp::S2] > 0.0 || gas[sp::S6] > 0.0 || gas[sp::S8] > 0.0;
+}
+
 }  // namespace
+
+std::pair<QString, QString> DewPointTexts(const TrainStage& stage) {
+  if (stage.Unit != TrainUnit::Converter) return {};
+  if (stage.DewPointK > 0.0 && std::isfinite(stage.DewPointMarginK))
+    return {Fixed(stage.DewPointMarginK, 1), Fixed(stage.DewPointK - kCelsiusToKelvin, 1)};
+  const QString words = HasSulfurVapour(stage.Outlet)
+                            ? QCoreApplication::translate("tav::TTrainDialog", "no hallada")
+                            : QCoreApplication::translate("tav::TTrainDialog", "sin vapor de azufre");
+  return {words, words};
+}
 
 TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlaces,
                            QLineEdit* pressureField, QWidget* parent)
@@ -104,16 +121,16 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   buttons->addStretch();
   buttons->addWidget(CloseButton);
 
-  StagesTable = new QTableWidget(0, 7, this);
+  StagesTable = new QTableWidget(0, kStageColumns, this);
   StagesTable->setObjectName("StagesTable");
   StagesTable->setHorizontalHeaderLabels({"Unidad", "T entrada (C)", "T salida (C)",
                                           "S condensado (mol)", "% del S", "H2S/SO2",
-                                          "Margen rocío (K)"});
+                                          "Margen rocío (K)", tr("Rocío (C)")});
   StagesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StagesTable->verticalHeader()->hide();
   StagesTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   StagesTable->horizontalHeader()->setStretchLastSection(true);
-  StagesTable->setMinimumSize(640, 300);
+  StagesTable->setMinimumSize(780, 300);
 
   SulfurChart = new QChartView(this);
   SulfurChart->setObjectName("SulfurChart");
@@ -123,16 +140,22 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   TemperatureChart->setObjectName("TemperatureChart");
   TemperatureChart->setRenderHint(QPainter::Antialiasing);
   TemperatureChart->setMinimumSize(380, 260);
-  auto* charts = new QHBoxLayout;
+  auto* chartsPage = new QWidget(this);
+  auto* charts = new QHBoxLayout(chartsPage);
   charts->addWidget(SulfurChart);
   charts->addWidget(TemperatureChart);
+
+  // The results on pages, so that each shows whole at the window's size.
+  ResultTabs = new QTabWidget(this);
+  ResultTabs->setObjectName("ResultTabs");
+  ResultTabs->addTab(StagesTable, tr("Etapas"));
+  ResultTabs->addTab(chartsPage, tr("Gráficos"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(settings);
   layout->addLayout(buttons);
   layout->addWidget(RecoveryLabel);
-  layout->addWidget(StagesTable);
-  layout->addLayout(charts);
+  layout->addWidget(ResultTabs);
 
   connect(ConvertersSpin, &QSpinBox::valueChanged, this, [this] {
     EnableUnits();
@@ -256,16 +279,16 @@ void TTrainDialog::ShowResult() {
   for (const TrainStage& stage : r.Stages) {
     const double ratio =
         stage.Outlet[sp::SO2] > 0.0 ? stage.Outlet[sp::H2S] / stage.Outlet[sp::SO2] : std::nan("");
+    const auto [margin, dewPoint] = DewPointTexts(stage);
     const QString cells[] = {Utf8(UnitName(stage.Unit, stage.Number)),
                              Fixed(stage.TemperatureInK - kCelsiusToKelvin, 1),
                              Fixed(stage.TemperatureOutK - kCelsiusToKelvin, 1),
                              Fixed(stage.SulfurCondensedMol, 4),
                              Fixed(stage.SulfurCondensedPercent, 2),
                              std::isfinite(ratio) ? Fixed(ratio, 3) : QString("—"),
-                             stage.Unit == TrainUnit::Converter && stage.DewPointK > 0.0
-                                 ? Fixed(stage.DewPointMarginK, 1)
-                                 : QString()};
-    for (int column = 0; column < 7; ++column) {
+                             margin,
+                             dewPoint};
+    for (int column = 0; column < kStageColumns; ++column) {
       auto* item = new QTableWidgetItem(cells[column]);
       if (column > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       if (!stage.Warnings.empty()) item->setToolTip(Utf8(stage.Warnings.front()));

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <utility>
+
 #include "claus/claus_train.hpp"
 #include "model/data_bank.hpp"
 #include "model/problem_state.hpp"
@@ -20,9 +22,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
 class QTableWidget;
 
 namespace tav {
+
+// A converter's dew-point margin (K) and dew point (C) as the window shows them: numbers, or
+// words where there is none ("sin vapor de azufre", "no hallada"); empty for other units.
+std::pair<QString, QString> DewPointTexts(const TrainStage& stage);
 
 class TTrainDialog final : public QDialog {
   Q_OBJECT
@@ -67,6 +74,7 @@ class TTrainDialog final : public QDialog {
   QPushButton* ExportButton;
   QPushButton* CloseButton;
   QLabel* RecoveryLabel;
+  QTabWidget* ResultTabs;  // "Etapas", "Gráficos"
   QTableWidget* StagesTable;
   QChartView* SulfurChart;
   QChartView* TemperatureChart;

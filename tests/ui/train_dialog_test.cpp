@@ -9,10 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <optional>
 #include <tuple>
 
@@ -219,6 +221,40 @@ class TrainDialogTest : public QObject {
     QCOMPARE(kept.Settings.size(), std::size_t{2});
     QVERIFY(kept.Settings[1].second ==
             R"({"converters":1,"boiler_C":300.123456,"air_for_ratio":2.1})");
+  }
+
+  // A converter without a dew point says why in words, never as a number such as nan or -273.15.
+  void aMissingDewPointIsSaidInWords() {
+    TrainStage converter;
+    converter.Unit = TrainUnit::Converter;
+    converter.DewPointK = 500.0;
+    converter.DewPointMarginK = 12.4;
+    QCOMPARE(DewPointTexts(converter), std::make_pair(QString("12.4"), QString("226.9")));
+    converter.DewPointK = 0.0;
+    converter.DewPointMarginK = std::nan("");
+    QCOMPARE(DewPointTexts(converter).first, QString("sin vapor de azufre"));
+    converter.Outlet[sp::S8] = 1e-6;
+    QCOMPARE(DewPointTexts(converter), std::make_pair(QString("no hallada"), QString("no hallada")));
+    TrainStage condenser;
+    condenser.Unit = TrainUnit::Condenser;
+    QCOMPARE(DewPointTexts(condenser), std::make_pair(QString(), QString()));
+
+    // In the window: every converter's margin is a number or those words.
+    TTrainDialog& dialog = Open();
+    dialog.CalculateButton->click();
+    int converters = 0;
+    for (int row = 0; row < dialog.StagesTable->rowCount(); ++row) {
+      if (!dialog.StagesTable->item(row, 0)->text().startsWith("Convertidor")) continue;
+      ++converters;
+      const QString margin = dialog.StagesTable->item(row, 6)->text();
+      bool number = false;
+      margin.toDouble(&number);
+      QVERIFY2(number || margin == "no hallada" || margin == "sin vapor de azufre",
+               qPrintable(margin));
+      QVERIFY(!margin.contains("nan"));
+    }
+    QCOMPARE(converters, 2);
+    QCOMPARE(dialog.ResultTabs->tabText(0), QString("Etapas"));
   }
 
   // Damaged settings in a case: the window says so once and shows the defaults; the case opens.
