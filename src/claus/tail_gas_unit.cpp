@@ -381,6 +381,7 @@ SulfurRecoveryUnitResult SulfurRecoveryUnit(EquilibriumSolver& solver, const Com
   }
   result.StackSulfurMol = SulfurAtoms(result.TailGas.Absorber.TreatedGas.Amounts);
   result.Recovery = 1.0 - result.StackSulfurMol / result.FreshSulfurMol;
+  result.Stack = Incinerator(solver.Bank(), result.TailGas.Absorber.TreatedGas, train.Stack);
   return result;
 }
 

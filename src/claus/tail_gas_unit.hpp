@@ -100,7 +100,7 @@ TailGasResult TailGasTreating(EquilibriumSolver& solver, const ProcessGas& tailG
 
 // The closed unit: the train fed with the fresh acid gas and the recycled acid gas (the air
 // search of the train inside the loop), the tail-gas unit after it, the recycle solved by
-// Wegstein's method on its H2S, CO2 and H2O.
+// Wegstein's method on its H2S, CO2 and H2O, and the treated gas burnt in the incinerator.
 struct SulfurRecoveryUnitResult {
   SolveStatus Status = SolveStatus::Failed;
   std::string Message;  // why it stopped, with the last residual for a loop that did not close
@@ -111,8 +111,11 @@ struct SulfurRecoveryUnitResult {
   double FreshSulfurMol = 0.0;
   double StackSulfurMol = 0.0;  // S atoms in the treated gas
   double Recovery = 0.0;        // 1 - stack sulfur / fresh sulfur
-  int32_t LoopIterations = 0;   // trains run
-  double LoopResidual = 0.0;    // largest relative change of the recycle in the last pass
+  // The treated gas burnt in the incinerator with the train's stack settings (the train's own
+  // Stack burns its tail gas, which no longer leaves the unit); computed when the loop closes.
+  IncineratorResult Stack{};
+  int32_t LoopIterations = 0;  // trains run
+  double LoopResidual = 0.0;   // largest relative change of the recycle in the last pass
   int32_t SolveCount = 0;
 };
 SulfurRecoveryUnitResult SulfurRecoveryUnit(EquilibriumSolver& solver, const Composition& freshFeed,

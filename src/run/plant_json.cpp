@@ -34,6 +34,27 @@ PlantJson AmountsJson(const Composition& core, FlowUnit unit) {
   return json;
 }
 
+PlantJson StackJson(const IncineratorResult& stack, FlowUnit unit) {
+  const bool rates = IsRate(unit);
+  const bool burnt = stack.Status == SolveStatus::Solved;
+  PlantJson json;
+  json["status"] = StatusCode(stack.Status);
+  json["message"] = stack.Message;
+  json["temperature_K"] = stack.TemperatureK;
+  json["fuel"] = burnt ? Species(stack.Fuel, unit, {15}) : PlantJson(nullptr);
+  json["air"] = burnt ? Species(stack.Air, unit, {sp::O2, sp::N2}) : PlantJson(nullptr);
+  json["flue_gas"] = burnt
+                         ? Species(stack.FlueGas, unit, {sp::SO2, sp::H2O, sp::CO2, sp::N2, sp::O2})
+                         : PlantJson(nullptr);
+  const double so2KgH = stack.FlueGas[sp::SO2] * MolarMass(sp::SO2);
+  json["so2_kg_h"] = burnt ? Rate(rates, so2KgH) : PlantJson(nullptr);
+  json["so2_t_d"] = burnt ? Rate(rates, KgPerHToTonnesPerDay(so2KgH)) : PlantJson(nullptr);
+  json["o2_percent_dry"] = burnt ? PlantJson(stack.O2PercentDry) : PlantJson(nullptr);
+  json["so2_ppmv_dry"] = burnt ? PlantJson(stack.SO2PpmvDry) : PlantJson(nullptr);
+  json["so2_ppmv_dry_0pct_o2"] = burnt ? PlantJson(stack.SO2PpmvDryZeroO2) : PlantJson(nullptr);
+  return json;
+}
+
 void AddFurnaceFlows(PlantJson& document, const FurnaceResult& result, const FlowSettings& flows) {
   const bool rates = IsRate(flows.Unit);
   document["flow_unit"] = std::string(FlowUnitName(flows.Unit));
@@ -104,28 +125,7 @@ PlantJson TrainJson(const TrainResult& result, const TrainConditions& conditions
                                             kKilogramPerTonne / kKilogramPerLongTon);
   document["sulfur_lost_mol"] = done ? PlantJson(sulfur(result.SulfurLostMol)) : PlantJson(nullptr);
 
-  const IncineratorResult& stack = result.Stack;
-  if (done) {
-    const bool burnt = stack.Status == SolveStatus::Solved;
-    PlantJson json;
-    json["status"] = StatusCode(stack.Status);
-    json["message"] = stack.Message;
-    json["temperature_K"] = stack.TemperatureK;
-    json["fuel"] = burnt ? Species(stack.Fuel, unit, {15}) : PlantJson(nullptr);
-    json["air"] = burnt ? Species(stack.Air, unit, {sp::O2, sp::N2}) : PlantJson(nullptr);
-    json["flue_gas"] =
-        burnt ? Species(stack.FlueGas, unit, {sp::SO2, sp::H2O, sp::CO2, sp::N2, sp::O2})
-              : PlantJson(nullptr);
-    const double so2KgH = stack.FlueGas[sp::SO2] * MolarMass(sp::SO2);
-    json["so2_kg_h"] = burnt ? Rate(rates, so2KgH) : PlantJson(nullptr);
-    json["so2_t_d"] = burnt ? Rate(rates, KgPerHToTonnesPerDay(so2KgH)) : PlantJson(nullptr);
-    json["o2_percent_dry"] = burnt ? PlantJson(stack.O2PercentDry) : PlantJson(nullptr);
-    json["so2_ppmv_dry"] = burnt ? PlantJson(stack.SO2PpmvDry) : PlantJson(nullptr);
-    json["so2_ppmv_dry_0pct_o2"] = burnt ? PlantJson(stack.SO2PpmvDryZeroO2) : PlantJson(nullptr);
-    document["stack"] = std::move(json);
-  } else {
-    document["stack"] = nullptr;
-  }
+  document["stack"] = done ? StackJson(result.Stack, unit) : PlantJson(nullptr);
   document["solve_count"] = result.SolveCount;
   return document;
 }

@@ -21,6 +21,10 @@ PlantJson TrainJson(const TrainResult& result, const TrainConditions& conditions
 // in Nm3/h (null for a batch, and the air when none is added).
 void AddFurnaceFlows(PlantJson& document, const FurnaceResult& result, const FlowSettings& flows);
 
+// The incinerator's flue gas as the train's "stack": fuel, air and flue gas in the flow unit, SO2
+// in kg/h and t/d (null for a batch) and in ppmv dry, as measured and at 0 % O2.
+PlantJson StackJson(const IncineratorResult& stack, FlowUnit unit);
+
 // Amounts of species 1..14 in the flow unit.
 PlantJson AmountsJson(const Composition& core, FlowUnit unit);
 

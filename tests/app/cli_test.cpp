@@ -1504,10 +1504,30 @@ TEST_F(CliTest, UnitPrintsTheClosedUnitOfTheCoreExactly) {
   EXPECT_EQ(d["tgtu"]["absorber"]["h2s_ppmv"].get<double>(), r.TailGas.Absorber.H2SPpmv);
   EXPECT_EQ(d["tgtu"]["recycle"]["H2S"].get<double>(), r.Recycle.Amounts[sp::H2S]);
   EXPECT_TRUE(d["warnings"].is_array());
+  // The stack burns the treated gas; the case gives no flow unit, so kmol/h, and SO2 in kg/h.
+  ASSERT_EQ(r.Stack.Status, SolveStatus::Solved) << r.Stack.Message;
+  EXPECT_EQ(d["flow_unit"], "kmol/h");
+  EXPECT_EQ(d["stack"]["status"], 1);
+  EXPECT_EQ(d["stack"]["flue_gas"]["SO2"].get<double>(), r.Stack.FlueGas[sp::SO2]);
+  EXPECT_EQ(d["stack"]["fuel"]["CH4"].get<double>(), r.Stack.Fuel[15]);
+  EXPECT_EQ(d["stack"]["air"]["O2"].get<double>(), r.Stack.Air[sp::O2]);
+  EXPECT_NEAR(d["stack"]["so2_kg_h"].get<double>(), r.StackSulfurMol * 64.064, 1e-3 * 64.064);
+  EXPECT_EQ(d["stack"]["so2_ppmv_dry"].get<double>(), r.Stack.SO2PpmvDry);
+  EXPECT_EQ(d["stack"]["so2_ppmv_dry_0pct_o2"].get<double>(), r.Stack.SO2PpmvDryZeroO2);
 
   const Json alone = unit({"--no-tgtu"});
-  ExpectTrainJson(alone, ClausTrain(solver, feed, conditions));
+  const TrainResult plain = ClausTrain(solver, feed, conditions);
+  ExpectTrainJson(alone, plain);
   EXPECT_TRUE(alone["tgtu"].is_null());
+  EXPECT_EQ(alone["stack"]["flue_gas"]["SO2"].get<double>(), plain.Stack.FlueGas[sp::SO2]);
+  EXPECT_EQ(alone["recovery"].get<double>(), plain.Recovery);
+
+  // A batch: amounts in mol, no rates.
+  const Json batch = unit({"--flow-unit", "mol"});
+  EXPECT_EQ(batch["recovery"].get<double>(),
+            SulfurRecoveryUnit(solver, feed, conditions, {}).Recovery);
+  EXPECT_TRUE(batch["stack"]["so2_kg_h"].is_null());
+  EXPECT_FALSE(batch["stack"]["so2_ppmv_dry"].is_null());
 
   const Outcome bad = Cli({"unit", "--bank", TAV_BANK_FILE, "--problem",
                            (dir_ / "rich.json").string(), "--h2s-slip-ppmv", "-3"});

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -89,6 +90,67 @@ TEST(SulfurRecoveryUnit, ClosedUnitBalancesEveryElementForEveryFeed) {
         "%.5g mol, solves %d\n",
         f.name, 100.0 * r.Recovery, 100.0 * r.Train.Recovery, r.LoopIterations, r.LoopResidual,
         r.TailGas.Hydrogenation.HydrogenAddedMol, r.SolveCount);
+  }
+}
+
+// Atoms of each element (the bank's rows) in species 1..14, hydrocarbons written out by hand as
+// CO2 + H2O - O2.
+std::array<double, 5> BankAtoms(const Composition& gas) {
+  const Composition c = testing::BurntByHand(gas);
+  std::array<double, 5> total{};
+  for (int e = 1; e <= 5; ++e)
+    for (int s = 1; s <= kEquilibriumSpeciesCount; ++s)
+      total[static_cast<std::size_t>(e - 1)] += ShippedBank().ElementMatrix[e][s] * c[s];
+  return total;
+}
+
+// What goes in and out of the closed unit with its stack: fresh feed + air + outside H2 + the
+// incinerator's fuel and air = flue gas + liquid sulfur + sour water, every element to 1e-9; and
+// the sulfur up the stack is what the overall recovery leaves out.
+TEST(SulfurRecoveryUnit, StackClosesTheUnitsElementsAndGivesItsRecovery) {
+  const struct {
+    const char* name;
+    Composition feed;
+  } feeds[] = {{"rich", RichAcidGas()}, {"lean", LeanAcidGas()}, {"ammonia", AmmoniaAcidGas()}};
+  for (const auto& f : feeds) {
+    SCOPED_TRACE(f.name);
+    Rig rig;
+    TrainConditions train = ForRatio();
+    train.Stack.O2PercentWet = 3.0;
+    const SulfurRecoveryUnitResult r =
+        SulfurRecoveryUnit(rig.solver, f.feed, train, TailGasConditions{});
+    ASSERT_EQ(r.Status, SolveStatus::Solved) << r.Message;
+    const IncineratorResult& stack = r.Stack;
+    ASSERT_EQ(stack.Status, SolveStatus::Solved) << stack.Message;
+    Composition in = f.feed;
+    in[sp::O2] += r.Train.Furnace.OxidantO2Mol;
+    in[sp::N2] += r.Train.Furnace.OxidantN2Mol;
+    in[sp::H2] += r.TailGas.Hydrogenation.HydrogenAddedMol;
+    for (int s = 1; s <= kSpeciesCount; ++s) in[s] += stack.Fuel[s] + stack.Air[s];
+    Composition out = stack.FlueGas;
+    out[sp::H2O] += r.TailGas.QuenchStage.WaterCondensedMol;
+    const std::array<double, 5> entering = BankAtoms(in);
+    std::array<double, 5> leaving = BankAtoms(out);
+    // Liquid sulfur: S atoms, in the bank's row of S2 (two atoms).
+    for (int e = 1; e <= 5; ++e)
+      leaving[static_cast<std::size_t>(e - 1)] +=
+          ShippedBank().ElementMatrix[e][sp::S2] / 2.0 * r.Train.SulfurCondensedMol;
+    for (std::size_t e = 0; e < 5; ++e)
+      EXPECT_NEAR(leaving[e], entering[e], 1e-9 * std::max(entering[e], 1.0)) << "row " << e + 1;
+
+    // The sulfur row: the one where S8 has eight atoms.
+    std::size_t sulfurRow = 0;
+    for (int e = 1; e <= 5; ++e)
+      if (ShippedBank().ElementMatrix[e][sp::S8] == 8) sulfurRow = static_cast<std::size_t>(e - 1);
+    const double freshSulfur = BankAtoms(f.feed)[sulfurRow];
+    EXPECT_NEAR(r.Recovery, 1.0 - stack.FlueGas[sp::SO2] / freshSulfur, 1e-13);
+    // The treated gas is burnt, not the train's tail gas.
+    EXPECT_LT(stack.FlueGas[sp::SO2], 0.1 * r.Train.SulfurLostMol);
+    // The flue gas at its settings.
+    double total = 0.0;
+    for (int s = 1; s <= kSpeciesCount; ++s) total += stack.FlueGas[s];
+    EXPECT_NEAR(stack.FlueGas[sp::O2] / total, 0.03, 1e-12);
+    EXPECT_EQ(stack.TemperatureK, train.Stack.FlueGasK);
   }
 }
 

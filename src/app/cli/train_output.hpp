@@ -26,7 +26,8 @@ namespace tav {
 struct SulfurRecoveryUnitResult;
 }
 namespace tav::cli {
-// The closed unit's result as `unit --json` prints it: the train's keys with the unit's.
+// The closed unit's result as `unit --json` prints it: the train's keys with the unit's, amounts in
+// `flows`' unit, the stack after the tail-gas unit.
 nlohmann::ordered_json UnitJson(const SulfurRecoveryUnitResult& unit,
-                                const TrainConditions& conditions);
+                                const TrainConditions& conditions, const FlowSettings& flows);
 }  // namespace tav::cli

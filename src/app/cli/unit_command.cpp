@@ -12,18 +12,14 @@
 #include "model/data_bank.hpp"
 #include "model/errors.hpp"
 #include "model/trace_log.hpp"
+#include "model/units.hpp"
+#include "run/plant_flows.hpp"
+#include "run/plant_json.hpp"
 
 namespace tav::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-Json AmountsOf(const Composition& amounts) {
-  Json json = Json::object();
-  for (int s = 1; s <= kEquilibriumSpeciesCount; ++s)
-    json[std::string(SpeciesNames[s])] = amounts[s];
-  return json;
-}
 
 TailGasConditions TailGasConditionsFor(const UnitRequest& request) {
   TailGasConditions c;
@@ -40,9 +36,10 @@ TailGasConditions TailGasConditionsFor(const UnitRequest& request) {
 
 }  // namespace
 
-Json UnitJson(const SulfurRecoveryUnitResult& unit, const TrainConditions& conditions) {
-  // The unit runs on the case's amounts as one batch, in mol.
-  Json document = TrainCommandJson(unit.Train, conditions, FlowSettings{FlowUnit::Mol, true, {}});
+Json UnitJson(const SulfurRecoveryUnitResult& unit, const TrainConditions& conditions,
+              const FlowSettings& flows) {
+  const FlowUnit u = flows.Unit;
+  Json document = TrainCommandJson(unit.Train, conditions, flows);
   const bool done = unit.Status == SolveStatus::Solved;
   document["status"] = StatusCode(unit.Status);
   document["message"] = unit.Message;
@@ -54,27 +51,27 @@ Json UnitJson(const SulfurRecoveryUnitResult& unit, const TrainConditions& condi
   tgtu["hydrogenation"] = {
       {"inlet_temperature_K", t.Hydrogenation.Inlet.TemperatureK},
       {"outlet_temperature_K", t.Hydrogenation.Outlet.TemperatureK},
-      {"h2_added", t.Hydrogenation.HydrogenAddedMol},
+      {"h2_added", InFlowUnit(t.Hydrogenation.HydrogenAddedMol, u, sp::H2)},
       {"outlet_h2_dry_percent", 100.0 * t.Hydrogenation.OutletHydrogenDryFraction},
       {"reheat_kJ", t.Hydrogenation.ReheatDutyKJ},
-      {"amounts", AmountsOf(t.Hydrogenation.Outlet.Amounts)}};
+      {"amounts", AmountsJson(t.Hydrogenation.Outlet.Amounts, u)}};
   tgtu["quench"] = {{"temperature_K", t.QuenchStage.Outlet.TemperatureK},
-                    {"water_condensed", t.QuenchStage.WaterCondensedMol},
-                    {"amounts", AmountsOf(t.QuenchStage.Outlet.Amounts)}};
-  tgtu["absorber"] = {{"treated_gas", AmountsOf(t.Absorber.TreatedGas.Amounts)},
+                    {"water_condensed", InFlowUnit(t.QuenchStage.WaterCondensedMol, u, sp::H2O)},
+                    {"amounts", AmountsJson(t.QuenchStage.Outlet.Amounts, u)}};
+  tgtu["absorber"] = {{"treated_gas", AmountsJson(t.Absorber.TreatedGas.Amounts, u)},
                       {"h2s_ppmv", t.Absorber.H2SPpmv},
-                      {"h2s_absorbed", t.Absorber.H2SAbsorbedMol},
-                      {"co2_absorbed", t.Absorber.CO2AbsorbedMol},
-                      {"water_to_amine", t.Absorber.WaterToAmineMol}};
-  tgtu["recycle"] = AmountsOf(unit.Recycle.Amounts);
+                      {"h2s_absorbed", InFlowUnit(t.Absorber.H2SAbsorbedMol, u, sp::H2S)},
+                      {"co2_absorbed", InFlowUnit(t.Absorber.CO2AbsorbedMol, u, sp::CO2)},
+                      {"water_to_amine", InFlowUnit(t.Absorber.WaterToAmineMol, u, sp::H2O)}};
+  tgtu["recycle"] = AmountsJson(unit.Recycle.Amounts, u);
   tgtu["recycle_temperature_K"] = unit.Recycle.TemperatureK;
   tgtu["loop_iterations"] = unit.LoopIterations;
   document["tgtu"] = std::move(tgtu);
   document["loop_residual"] = unit.LoopResidual;
-  document["stack_sulfur_mol"] = done ? Json(unit.StackSulfurMol) : Json(nullptr);
-  // The incinerator after the tail-gas unit is not built yet: the train's stack (after its last
-  // condenser) is not this unit's stack.
-  document["stack"] = nullptr;
+  document["stack_sulfur_mol"] =
+      done ? Json(SulfurInFlowUnit(unit.StackSulfurMol, u)) : Json(nullptr);
+  // The treated gas burnt: what leaves the unit's stack.
+  document["stack"] = done ? StackJson(unit.Stack, u) : Json(nullptr);
   // "warnings": the train's, as `train --json` gives them.
   document["solve_count"] = unit.SolveCount;
   return document;
@@ -84,6 +81,9 @@ void RunUnit(const UnitRequest& request, std::ostream& out, std::ostream& /*err*
   const Case problem = ReadCaseFile(request.Train.ProblemFile);
   const TrainConditions conditions = TrainConditionsFor(request.Train, problem);
   const TailGasConditions tailGas = TailGasConditionsFor(request);
+  const FlowSettings flows = FlowsFor(problem, request.Train.ProblemFile.string(),
+                                      request.Train.FlowUnit, request.Train.FeedTotal);
+  const Composition feed = CoreFeed(problem, flows);
   DataBank bank;
   const auto bankPath = ChooseDataBank(request.Train.BankFile, ".", request.Train.ProgramDir,
                                        request.Train.InstalledBank);
@@ -93,9 +93,13 @@ void RunUnit(const UnitRequest& request, std::ostream& out, std::ostream& /*err*
   SulfurRecoveryUnitResult unit;
   try {
     if (request.TailGasUnit) {
-      unit = SulfurRecoveryUnit(solver, problem.Feed, conditions, tailGas);
+      unit = SulfurRecoveryUnit(solver, feed, conditions, tailGas);
     } else {
-      unit.Train = ClausTrain(solver, problem.Feed, conditions);
+      unit.Train = ClausTrain(solver, feed, conditions);
+      unit.FreshFeed = feed;
+      unit.FreshSulfurMol = unit.Train.FeedSulfurMol;
+      unit.StackSulfurMol = unit.Train.SulfurLostMol;
+      unit.Stack = unit.Train.Stack;
       unit.Status = unit.Train.Status;
       unit.Message = unit.Train.Message;
       unit.Recovery = unit.Train.Recovery;
@@ -107,15 +111,20 @@ void RunUnit(const UnitRequest& request, std::ostream& out, std::ostream& /*err*
   } catch (const IoError& failure) {
     throw IoError(bankPath.string() + ": " + failure.what());
   }
-  Json document = UnitJson(unit, conditions);
+  Json document = UnitJson(unit, conditions, flows);
   if (!request.TailGasUnit) document["tgtu"] = nullptr;
   if (request.Train.Json) {
+    document["notes"] = flows.UnitGiven ? Json::array() : Json::array({kFlowUnitAssumedNote});
     out << document.dump(2) << '\n';
     return;
   }
   const bool done = unit.Status == SolveStatus::Solved;
-  char line[200];
+  const FlowUnit u = flows.Unit;
+  const std::string unitName(FlowUnitName(u));
+  const char* per = unitName.c_str();
+  char line[240];
   out << "status " << StatusCode(unit.Status) << (done ? " (computed)" : " (stopped)") << '\n';
+  if (!flows.UnitGiven) out << "note: " << kFlowUnitAssumedNote << '\n';
   if (!unit.Message.empty()) out << "message: " << unit.Message << '\n';
   if (unit.Train.Status == SolveStatus::Solved) {
     std::snprintf(line, sizeof line, "train recovery: %.4f %%\n", 100.0 * unit.Train.Recovery);
@@ -124,27 +133,52 @@ void RunUnit(const UnitRequest& request, std::ostream& out, std::ostream& /*err*
   if (done && request.TailGasUnit) {
     const TailGasResult& t = unit.TailGas;
     std::snprintf(line, sizeof line,
-                  "hydrogenation: %.2f K -> %.2f K, outside H2 %.6g mol, H2 at the outlet %.3f %% "
+                  "hydrogenation: %.2f K -> %.2f K, outside H2 %.6g %s, H2 at the outlet %.3f %% "
                   "dry\n",
                   t.Hydrogenation.Inlet.TemperatureK, t.Hydrogenation.Outlet.TemperatureK,
-                  t.Hydrogenation.HydrogenAddedMol,
+                  InFlowUnit(t.Hydrogenation.HydrogenAddedMol, u, sp::H2), per,
                   100.0 * t.Hydrogenation.OutletHydrogenDryFraction);
     out << line;
-    std::snprintf(line, sizeof line, "quench: %.2f K, sour water %.6g mol\n",
-                  t.QuenchStage.Outlet.TemperatureK, t.QuenchStage.WaterCondensedMol);
+    std::snprintf(line, sizeof line, "quench: %.2f K, sour water %.6g %s\n",
+                  t.QuenchStage.Outlet.TemperatureK,
+                  InFlowUnit(t.QuenchStage.WaterCondensedMol, u, sp::H2O), per);
     out << line;
     std::snprintf(line, sizeof line,
-                  "absorber: H2S left %.4g ppmv, H2S absorbed %.6g mol, CO2 absorbed %.6g mol\n",
-                  t.Absorber.H2SPpmv, t.Absorber.H2SAbsorbedMol, t.Absorber.CO2AbsorbedMol);
+                  "absorber: H2S left %.4g ppmv, H2S absorbed %.6g %s, CO2 absorbed %.6g %s\n",
+                  t.Absorber.H2SPpmv, InFlowUnit(t.Absorber.H2SAbsorbedMol, u, sp::H2S), per,
+                  InFlowUnit(t.Absorber.CO2AbsorbedMol, u, sp::CO2), per);
     out << line;
     std::snprintf(line, sizeof line, "recycle loop: %d passes, last relative change %.3g\n",
                   unit.LoopIterations, unit.LoopResidual);
     out << line;
-    std::snprintf(line, sizeof line, "sulfur to the stack %.6g mol of %.6g fed\n",
-                  unit.StackSulfurMol, unit.FreshSulfurMol);
-    out << line;
   }
   if (done) {
+    std::snprintf(line, sizeof line, "sulfur to the stack %.6g of %.6g %s S fed\n",
+                  SulfurInFlowUnit(unit.StackSulfurMol, u),
+                  SulfurInFlowUnit(unit.FreshSulfurMol, u), per);
+    out << line;
+    const IncineratorResult& stack = unit.Stack;
+    std::snprintf(line, sizeof line,
+                  "stack after the incinerator at %.1f C: ", stack.TemperatureK - kCelsiusToKelvin);
+    out << line;
+    if (stack.Status != SolveStatus::Solved) {
+      out << stack.Message << '\n';
+    } else {
+      std::snprintf(line, sizeof line,
+                    "fuel %.6g %s CH4, air %.6g %s O2 + %.6g %s N2\n  SO2 %.1f ppmv dry (%.2f %% "
+                    "O2 dry), %.1f ppmv dry at 0 %% O2",
+                    InFlowUnit(stack.Fuel[15], u, 15), per,
+                    InFlowUnit(stack.Air[sp::O2], u, sp::O2), per,
+                    InFlowUnit(stack.Air[sp::N2], u, sp::N2), per, stack.SO2PpmvDry,
+                    stack.O2PercentDry, stack.SO2PpmvDryZeroO2);
+      out << line;
+      if (IsRate(u)) {
+        const double kgh = stack.FlueGas[sp::SO2] * MolarMass(sp::SO2);
+        std::snprintf(line, sizeof line, ", %.2f kg/h, %.3f t/d", kgh, KgPerHToTonnesPerDay(kgh));
+        out << line;
+      }
+      out << '\n';
+    }
     std::snprintf(line, sizeof line, "overall recovery: %.4f %%\n", 100.0 * unit.Recovery);
     out << line;
   }
