@@ -105,7 +105,10 @@ std::vector<double> TrainSweepValues(double from, double to, double step) {
 
 std::vector<TrainSweepRow> TrainSweep(EquilibriumSolver& solver, const Case& problem,
                                       const FurnaceSettings& furnace, const TrainSettings& train,
-                                      std::string_view setting, const std::vector<double>& values) {
+                                      std::string_view setting, const std::vector<double>& values,
+                                      const FlowSettings& flows) {
+  const Composition feed = CoreFeed(problem, flows);
+  const bool rates = IsRate(flows.Unit);
   // Every point's settings are checked before the first train runs.
   std::vector<TrainConditions> conditions;
   conditions.reserve(values.size());
@@ -121,10 +124,10 @@ std::vector<TrainSweepRow> TrainSweep(EquilibriumSolver& solver, const Case& pro
   for (std::size_t i = 0; i < values.size(); ++i) {
     TrainSweepRow row;
     row.Value = values[i];
-    const TrainResult r = ClausTrain(solver, problem.Feed, conditions[i]);
+    const TrainResult r = ClausTrain(solver, feed, conditions[i]);
     row.Status = r.Status;
     row.Message = r.Message;
-    row.OxidantO2Mol = r.Furnace.OxidantO2Mol;
+    row.OxidantO2Mol = InFlowUnit(r.Furnace.OxidantO2Mol, flows.Unit, sp::O2);
     if (!r.Stages.empty()) {
       row.FurnaceK = r.Stages.front().TemperatureOutK;
       row.FurnaceRatio = r.FurnaceRatio;
@@ -132,6 +135,11 @@ std::vector<TrainSweepRow> TrainSweep(EquilibriumSolver& solver, const Case& pro
     if (r.Status == SolveStatus::Solved) {
       row.Recovery = r.Recovery;
       row.TailRatio = r.H2SSO2Ratio;
+      row.StackBurnt = r.Stack.Status == SolveStatus::Solved;
+    }
+    if (row.StackBurnt) {
+      row.StackSO2KgH = rates ? r.Stack.FlueGas[sp::SO2] * MolarMass(sp::SO2) : std::nan("");
+      row.StackSO2PpmvDryZeroO2 = r.Stack.SO2PpmvDryZeroO2;
     }
     for (const TrainWarning& warning : r.Warnings) row.WarningCodes.push_back(warning.Code);
     rows.push_back(std::move(row));
@@ -140,9 +148,11 @@ std::vector<TrainSweepRow> TrainSweep(EquilibriumSolver& solver, const Case& pro
 }
 
 std::string TrainSweepCsv(std::string_view setting, const std::vector<TrainSweepRow>& rows) {
-  std::string csv = std::string(setting) +
-                    ",status,recovery,tail_h2s_so2_ratio,furnace_temperature_C,"
-                    "furnace_h2s_so2_ratio,oxidant_o2_mol,warnings,message\n";
+  std::string csv =
+      std::string(setting) +
+      ",status,recovery,tail_h2s_so2_ratio,furnace_temperature_C,"
+      "furnace_h2s_so2_ratio,oxidant_o2_mol,stack_so2_kg_h,stack_so2_ppmv_dry_0pct_o2,"
+      "warnings,message\n";
   const auto nan = std::nan("");
   for (const TrainSweepRow& row : rows) {
     const bool done = row.Status == SolveStatus::Solved;
@@ -153,7 +163,9 @@ std::string TrainSweepCsv(std::string_view setting, const std::vector<TrainSweep
            ',' + Text(done ? row.TailRatio : nan) + ',' +
            Text(row.FurnaceK > 0.0 ? row.FurnaceK - kCelsiusToKelvin : nan) + ',' +
            Text(row.FurnaceK > 0.0 ? row.FurnaceRatio : nan) + ',' + Text(row.OxidantO2Mol) + ',' +
-           warnings + ',' + CsvText(row.Message) + '\n';
+           Text(row.StackBurnt ? row.StackSO2KgH : nan) + ',' +
+           Text(row.StackBurnt ? row.StackSO2PpmvDryZeroO2 : nan) + ',' + warnings + ',' +
+           CsvText(row.Message) + '\n';
   }
   return csv;
 }

@@ -9,6 +9,7 @@
 
 #include "claus/claus_train.hpp"
 #include "run/case_file.hpp"
+#include "run/plant_flows.hpp"
 #include "run/train_settings.hpp"
 
 namespace tav {
@@ -41,7 +42,12 @@ struct TrainSweepRow {
   double TailRatio = 0.0;     // H2S/SO2 of the tail gas (+infinity without SO2)
   double FurnaceK = 0.0;      // 0 when the furnace has no answer
   double FurnaceRatio = 0.0;  // H2S/SO2 at the furnace outlet
-  double OxidantO2Mol = 0.0;
+  double OxidantO2Mol = 0.0;  // O2 added with the oxidant, in the flow unit
+  // The stack after the incinerator the train burns its tail gas in: StackBurnt false when the
+  // train or the incinerator has no answer. SO2 in kg/h is NaN for a batch (flow unit mol).
+  bool StackBurnt = false;
+  double StackSO2KgH = 0.0;
+  double StackSO2PpmvDryZeroO2 = 0.0;  // ppmv dry, corrected to 0 % O2
   std::vector<std::string> WarningCodes;
 };
 
@@ -50,15 +56,16 @@ struct TrainSweepRow {
 // settings out of range at either end (naming the setting).
 std::vector<double> TrainSweepValues(double from, double to, double step);
 
-// The train at every value. A train without an answer gives a row with its message and the sweep
-// goes on.
+// The train at every value, fed the case's feed in `flows`' unit as the train command feeds it.
+// A train without an answer gives a row with its message and the sweep goes on.
 std::vector<TrainSweepRow> TrainSweep(EquilibriumSolver& solver, const Case& problem,
                                       const FurnaceSettings& furnace, const TrainSettings& train,
-                                      std::string_view setting, const std::vector<double>& values);
+                                      std::string_view setting, const std::vector<double>& values,
+                                      const FlowSettings& flows = FlowSettings{});
 
 // The rows as CSV (UTF-8, LF, point decimals, an empty field for a value that does not exist):
 //   <setting>,status,recovery,tail_h2s_so2_ratio,furnace_temperature_C,furnace_h2s_so2_ratio,
-//   oxidant_o2_mol,warnings,message
+//   oxidant_o2_mol,stack_so2_kg_h,stack_so2_ppmv_dry_0pct_o2,warnings,message
 std::string TrainSweepCsv(std::string_view setting, const std::vector<TrainSweepRow>& rows);
 
 }  // namespace tav

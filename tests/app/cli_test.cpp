@@ -1397,6 +1397,67 @@ TEST_F(CliTest, TrainSweepGivesTheCoresRows) {
   }
 }
 
+// Each train-sweep row carries the stack's SO2 of the train the train command runs at the same
+// setting, the feed read in the case's flow unit and total; a batch has no kg/h, a train without
+// an answer no stack.
+TEST_F(CliTest, TrainSweepRowsCarryTheTrainsStack) {
+  WriteFile(dir_ / "rich.json", R"({"flow_unit": "lbmol/h", "feed_total": 400,
+      "feed": {"H2S": 90, "CO2": 5, "H2O": 5}})");
+  const std::vector<std::string> common{"--problem", "rich.json", "--bank", TAV_BANK_FILE,
+                                        "--air-for-ratio"};
+  const auto with = [&](std::vector<std::string> head, std::vector<std::string> tail) {
+    head.insert(head.end(), common.begin(), common.end());
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+  };
+  const Outcome sweep = Cli(with({"train-sweep"}, {"--setting", "reheat_C.2", "--from", "200",
+                                                   "--to", "230", "--step", "30", "--json"}));
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  const Json rows = Json::parse(sweep.out);
+  ASSERT_EQ(rows.size(), 2u);
+  for (const Json& row : rows) {
+    const std::string value = row["value"].get<double>() == 200.0 ? "200" : "230";
+    SCOPED_TRACE(value);
+    const Outcome train = Cli(with({"train"}, {"--reheat-c", "232," + value, "--json"}));
+    ASSERT_EQ(train.status, 0) << train.err;
+    const Json t = Json::parse(train.out);
+    EXPECT_EQ(row["recovery"], t["recovery"]);
+    EXPECT_EQ(row["oxidant_o2_added_mol"], t["oxidant_o2_added_mol"]);
+    ASSERT_TRUE(row["stack_so2_kg_h"].is_number());
+    EXPECT_EQ(row["stack_so2_kg_h"], t["stack"]["so2_kg_h"]);
+    EXPECT_EQ(row["stack_so2_ppmv_dry_0pct_o2"], t["stack"]["so2_ppmv_dry_0pct_o2"]);
+  }
+  EXPECT_NE(rows[0]["stack_so2_kg_h"], rows[1]["stack_so2_kg_h"]);
+  // The text: the same numbers in their columns.
+  const Outcome text = Cli(with(
+      {"train-sweep"}, {"--setting", "reheat_C.2", "--from", "200", "--to", "200", "--step", "1"}));
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("oxidant_o2_mol,stack_so2_kg_h,stack_so2_ppmv_dry_0pct_o2,warnings,"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(
+      text.out.find("," + FormatShortest(rows[0]["stack_so2_kg_h"].get<double>()) + "," +
+                    FormatShortest(rows[0]["stack_so2_ppmv_dry_0pct_o2"].get<double>()) + ","),
+      std::string::npos)
+      << text.out;
+
+  // A batch: ppmv but no kg/h; a point without an answer: no stack at all.
+  WriteFile(dir_ / "oxidised.json", R"({"flow_unit": "mol",
+      "feed": {"H2S": 10, "O2": 10, "N2": 40, "H2O": 5}})");
+  const Outcome batch =
+      Cli({"train-sweep", "--problem", "oxidised.json", "--bank", TAV_BANK_FILE, "--air-for-ratio",
+           "--setting", "target_ratio", "--from", "0.01", "--to", "2", "--step", "1.99", "--json"});
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  const Json b = Json::parse(batch.out);
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[0]["status"], 1);
+  EXPECT_TRUE(b[0]["stack_so2_kg_h"].is_null());
+  EXPECT_TRUE(b[0]["stack_so2_ppmv_dry_0pct_o2"].is_number()) << b[0];
+  EXPECT_EQ(b[1]["status"], -1);
+  EXPECT_TRUE(b[1]["stack_so2_kg_h"].is_null());
+  EXPECT_TRUE(b[1]["stack_so2_ppmv_dry_0pct_o2"].is_null());
+}
+
 TEST_F(CliTest, TrainSettingsOutOfRangeExitWithStatus2) {
   struct Case {
     const char* problem;

@@ -52,6 +52,12 @@ TEST(TrainSweep, EveryRowIsTheTrainOfItsSettings) {
       EXPECT_EQ(rows[i].TailRatio, r.H2SSO2Ratio);
       EXPECT_EQ(rows[i].FurnaceK, r.Stages.front().TemperatureOutK);
       EXPECT_EQ(rows[i].WarningCodes.size(), r.Warnings.size());
+      // The stack of the same train (kmol/h: SO2 in kg/h from its molar mass).
+      ASSERT_EQ(r.Stack.Status, SolveStatus::Solved) << r.Stack.Message;
+      EXPECT_TRUE(rows[i].StackBurnt);
+      EXPECT_NEAR(rows[i].StackSO2KgH, r.Stack.FlueGas[sp::SO2] * 64.058,
+                  1e-6 * rows[i].StackSO2KgH);
+      EXPECT_EQ(rows[i].StackSO2PpmvDryZeroO2, r.Stack.SO2PpmvDryZeroO2);
     }
     EXPECT_NE(rows[0].Recovery, rows[1].Recovery);
   }
@@ -81,7 +87,7 @@ TEST(TrainSweep, ATrainWithoutAnAnswerIsARowWithItsMessage) {
   EXPECT_FALSE(rows[0].Message.empty());
   EXPECT_EQ(rows[1].Status, SolveStatus::Solved) << rows[1].Message;
   const std::string csv = TrainSweepCsv("target_ratio", rows);
-  EXPECT_NE(csv.find("\n2,-1,,,,,0,,\"Sin oxidante"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\n2,-1,,,,,0,,,,\"Sin oxidante"), std::string::npos) << csv;
   EXPECT_NE(csv.find("\n0.01"), std::string::npos) << csv;
 }
 

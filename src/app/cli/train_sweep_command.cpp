@@ -11,6 +11,7 @@
 #include "model/errors.hpp"
 #include "model/trace_log.hpp"
 #include "run/case_file.hpp"
+#include "run/plant_flows.hpp"
 #include "run/train_settings.hpp"
 #include "run/train_sweep.hpp"
 
@@ -33,6 +34,8 @@ void RunTrainSweep(const TrainSweepRequest& request, std::ostream& out, std::ost
     ApplyTrainSetting(probe, request.Setting, 0.0);
   }
   const std::vector<double> values = TrainSweepValues(request.From, request.To, request.Step);
+  const FlowSettings flows =
+      FlowsFor(problem, train.ProblemFile.string(), train.FlowUnit, train.FeedTotal);
 
   DataBank bank;
   const std::filesystem::path bankPath =
@@ -42,7 +45,7 @@ void RunTrainSweep(const TrainSweepRequest& request, std::ostream& out, std::ost
   EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
   std::vector<TrainSweepRow> rows;
   try {
-    rows = TrainSweep(solver, problem, furnace, settings, request.Setting, values);
+    rows = TrainSweep(solver, problem, furnace, settings, request.Setting, values, flows);
   } catch (const NumericFailure& failure) {
     throw failure.In("train sweep");
   } catch (const IoError& failure) {
@@ -70,6 +73,8 @@ void RunTrainSweep(const TrainSweepRequest& request, std::ostream& out, std::ost
     entry["furnace_temperature_K"] = number(row.FurnaceK, row.FurnaceK > 0.0);
     entry["furnace_h2s_so2_ratio"] = number(row.FurnaceRatio, row.FurnaceK > 0.0);
     entry["oxidant_o2_added_mol"] = row.OxidantO2Mol;
+    entry["stack_so2_kg_h"] = number(row.StackSO2KgH, row.StackBurnt);
+    entry["stack_so2_ppmv_dry_0pct_o2"] = number(row.StackSO2PpmvDryZeroO2, row.StackBurnt);
     entry["warnings"] = row.WarningCodes;
     list.push_back(std::move(entry));
   }
