@@ -27,17 +27,17 @@ TForm2::TForm2(ProblemState& problem, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       problem_(problem) {
   setObjectName("Form2");
-  setWindowTitle("Moles en equilibrio químico");
+  setWindowTitle(tr("Moles en equilibrio químico"));
   setWindowIcon(ProgramIcon());
   setFixedSize(kClientWidth, kClientHeight);
   setFont(WindowFont());
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);
 
-  Label1 = MakeLabel(this, "Label1", "Componente             Moles", {25, 14, 127, 13});
-  Label3 = MakeLabel(this, "Label3", "Restricciones en minimización de", {208, 8, 156, 13});
-  Label4 = MakeLabel(this, "Label4", "Energía libre de Gibbs", {232, 24, 105, 13});
-  Label2 = MakeLabel(this, "Label2", "Componente       Restricción ", {209, 46, 137, 13});
+  Label1 = MakeLabel(this, "Label1", tr("Componente             Moles"), {25, 14, 127, 13});
+  Label3 = MakeLabel(this, "Label3", tr("Restricciones en minimización de"), {208, 8, 156, 13});
+  Label4 = MakeLabel(this, "Label4", tr("Energía libre de Gibbs"), {232, 24, 105, 13});
+  Label2 = MakeLabel(this, "Label2", tr("Componente       Restricción "), {209, 46, 137, 13});
 
   StringGrid1 = new TStringGrid(kSpeciesCount, this);
   StringGrid1->setObjectName("StringGrid1");
@@ -46,7 +46,7 @@ TForm2::TForm2(ProblemState& problem, QWidget* parent)
   StringGrid2->setObjectName("StringGrid2");
   StringGrid2->setGeometry(200, 62, 165, 108);
 
-  BitBtn1 = new QPushButton("&Terminar", this);
+  BitBtn1 = new QPushButton(tr("&Terminar"), this);
   BitBtn1->setObjectName("BitBtn1");
   BitBtn1->setGeometry(240, 176, 89, 25);
   BitBtn1->setIcon(ButtonIcon(ButtonPicture::Exit));
@@ -90,7 +90,7 @@ void TForm2::FormDeactivate() {
     QString Message;
   };
   std::vector<Refused> refused;
-  const auto read = [&](TStringGrid& grid, int row, double& value, const char* what,
+  const auto read = [&](TStringGrid& grid, int row, double& value, const QString& message,
                         std::string_view species) {
     const QString text = grid.Cell(1, row);
     if (const std::optional<double> number = TryParseReal(text.toStdString())) {
@@ -99,17 +99,20 @@ void TForm2::FormDeactivate() {
     }
     // A text that is no number keeps the value the cell stood for; the marker typed on purpose
     // and a typed number equal to EmptyValue were read above as the empty value they mean.
-    refused.push_back({&grid, row,
-                       QString("%1 %2: se esperaba un número real en lugar de \"%3\"; se conserva "
-                               "el valor anterior (%4).")
-                           .arg(what, Utf8(species), text, Utf8(FormatReal(value)).trimmed())});
+    refused.push_back(
+        {&grid, row, QString(message).arg(Utf8(species), text, Utf8(FormatReal(value)).trimmed())});
   };
   Composition feed = problem_.Feed;
   RestrictionAmounts restrictions = problem_.Restrictions;
   for (int r = 0; r < kSpeciesCount; ++r)
-    read(*StringGrid1, r, feed[r + 1], "Moles de", SpeciesNames[r + 1]);
+    read(*StringGrid1, r, feed[r + 1],
+         tr("Moles de %1: se esperaba un número real en lugar de \"%2\"; se conserva el valor "
+            "anterior (%3)."),
+         SpeciesNames[r + 1]);
   for (int r = 0; r < kRestrictionCount; ++r) {
-    read(*StringGrid2, r, restrictions[r + 1], "Restricción de",
+    read(*StringGrid2, r, restrictions[r + 1],
+         tr("Restricción de %1: se esperaba un número real en lugar de \"%2\"; se conserva el "
+            "valor anterior (%3)."),
          SpeciesNames[RestrictedSpecies[r + 1]]);
   }
   problem_.Feed = feed;

@@ -30,6 +30,7 @@
 #include "ui/file_dialogs.hpp"
 #include "ui/furnace_dialog.hpp"
 #include "ui/help_window.hpp"
+#include "ui/language.hpp"
 #include "ui/look.hpp"
 #include "ui/message_box.hpp"
 #include "ui/train_dialog.hpp"
@@ -85,7 +86,10 @@ QString DescribeFileFault() {
   }
 }
 
-const QString kCaseFilter = "Casos de Tavirelo (*.json);;Todos los archivos (*)";
+QString CaseFilter() {
+  return QCoreApplication::translate("tav::TForm1",
+                                     "Casos de Tavirelo (*.json);;Todos los archivos (*)");
+}
 
 }  // namespace
 
@@ -97,7 +101,7 @@ TForm1::TForm1(QString helpFile)
   bankPlaces_.ProgramDir = QCoreApplication::applicationDirPath().toStdString();
   bankPlaces_.InstalledBank = TAV_INSTALLED_BANK;
   setObjectName("Form1");
-  setWindowTitle(kCaption);
+  setWindowTitle(tr(kCaption));
   setWindowIcon(ProgramIcon());
   setFont(WindowFont());
   setAutoFillBackground(true);
@@ -121,10 +125,11 @@ TForm1::TForm1(QString helpFile)
   Edit2->setText("1.0");
   Edit1->setText("1000");
 
-  BitBtn3 = MakeButton(client, "BitBtn3", "&Editar", {152, 6, 85, 30}, ButtonPicture::Edit);
-  BitBtn1 = MakeButton(client, "BitBtn1", "&Terminar", {240, 6, 85, 30}, ButtonPicture::Exit);
-  BitBtn4 = MakeButton(client, "BitBtn4", "&Calcular", {152, 38, 85, 30}, ButtonPicture::Calculate);
-  BitBtn2 = MakeButton(client, "BitBtn2", "&Ayuda", {240, 38, 85, 30}, ButtonPicture::Help);
+  BitBtn3 = MakeButton(client, "BitBtn3", tr("&Editar"), {152, 6, 85, 30}, ButtonPicture::Edit);
+  BitBtn1 = MakeButton(client, "BitBtn1", tr("&Terminar"), {240, 6, 85, 30}, ButtonPicture::Exit);
+  BitBtn4 =
+      MakeButton(client, "BitBtn4", tr("&Calcular"), {152, 38, 85, 30}, ButtonPicture::Calculate);
+  BitBtn2 = MakeButton(client, "BitBtn2", tr("&Ayuda"), {240, 38, 85, 30}, ButtonPicture::Help);
 
   RichEdit1 = new QPlainTextEdit(client);
   RichEdit1->setObjectName("RichEdit1");
@@ -191,35 +196,39 @@ void TForm1::BuildMenu() {
     return added;
   };
 
-  MenuArchivo = menu("MenuArchivo", "&Archivo");
-  AbrirCaso1 = item(MenuArchivo, "AbrirCaso1", "Abrir caso…", QKeySequence(Qt::CTRL | Qt::Key_O),
-                    &TForm1::AbrirCaso1Click);
-  GuardarCaso1 = item(MenuArchivo, "GuardarCaso1", "Guardar caso",
+  MenuArchivo = menu("MenuArchivo", tr("&Archivo"));
+  AbrirCaso1 = item(MenuArchivo, "AbrirCaso1", tr("Abrir caso…"),
+                    QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::AbrirCaso1Click);
+  GuardarCaso1 = item(MenuArchivo, "GuardarCaso1", tr("Guardar caso"),
                       QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::GuardarCaso1Click);
-  GuardarCasoComo1 = item(MenuArchivo, "GuardarCasoComo1", "Guardar caso como…", {},
+  GuardarCasoComo1 = item(MenuArchivo, "GuardarCasoComo1", tr("Guardar caso como…"), {},
                           &TForm1::GuardarCasoComo1Click);
   MenuArchivo->addSeparator();
-  GuardarInforme1 =
-      item(MenuArchivo, "GuardarInforme1", "Guardar informe…", {}, &TForm1::GuardarInforme1Click);
-  ExportarResultados1 = item(MenuArchivo, "ExportarResultados1", "Exportar resultados (CSV)…", {},
-                             &TForm1::ExportarResultados1Click);
+  GuardarInforme1 = item(MenuArchivo, "GuardarInforme1", tr("Guardar informe…"), {},
+                         &TForm1::GuardarInforme1Click);
+  ExportarResultados1 = item(MenuArchivo, "ExportarResultados1", tr("Exportar resultados (CSV)…"),
+                             {}, &TForm1::ExportarResultados1Click);
   MenuArchivo->addSeparator();
-  Salir1 = item(MenuArchivo, "Salir1", "Salir", {}, &TForm1::BitBtn1Click);
+  Salir1 = item(MenuArchivo, "Salir1", tr("Salir"), {}, &TForm1::BitBtn1Click);
 
-  MenuVer = menu("MenuVer", "&Ver");
-  GraficoConversion1 = item(MenuVer, "GraficoConversion1", "Gráfico de conversión…",
+  MenuVer = menu("MenuVer", tr("&Ver"));
+  GraficoConversion1 = item(MenuVer, "GraficoConversion1", tr("Gráfico de conversión…"),
                             QKeySequence(Qt::Key_F2), &TForm1::GraficoConversion1Click);
+  MenuVer->addSeparator();
+  // Both languages' words, so that a user who reads only one finds it.
+  Idioma1 = item(MenuVer, "Idioma1", "Idioma / Language…", {}, &TForm1::Idioma1Click);
 
-  MenuCalculos = menu("MenuCalculos", "Cá&lculos");
-  Horno1 = item(MenuCalculos, "Horno1", "Horno adiabático…", QKeySequence(Qt::CTRL | Qt::Key_H),
+  MenuCalculos = menu("MenuCalculos", tr("Cá&lculos"));
+  Horno1 = item(MenuCalculos, "Horno1", tr("Horno adiabático…"), QKeySequence(Qt::CTRL | Qt::Key_H),
                 &TForm1::Horno1Click);
-  Tren1 = item(MenuCalculos, "Tren1", "Tren Claus…", QKeySequence(Qt::CTRL | Qt::Key_T),
+  Tren1 = item(MenuCalculos, "Tren1", tr("Tren Claus…"), QKeySequence(Qt::CTRL | Qt::Key_T),
                &TForm1::Tren1Click);
 
-  MenuAyuda = menu("MenuAyuda", "A&yuda");
-  Ayuda1 = item(MenuAyuda, "Ayuda1", "Contenido", QKeySequence(Qt::Key_F1), &TForm1::Ayuda1Click);
+  MenuAyuda = menu("MenuAyuda", tr("A&yuda"));
+  Ayuda1 =
+      item(MenuAyuda, "Ayuda1", tr("Contenido"), QKeySequence(Qt::Key_F1), &TForm1::Ayuda1Click);
   MenuAyuda->addSeparator();
-  AcercaDe1 = item(MenuAyuda, "AcercaDe1", "Acerca de Tavirelo", {}, &TForm1::AcercaDe1Click);
+  AcercaDe1 = item(MenuAyuda, "AcercaDe1", tr("Acerca de Tavirelo"), {}, &TForm1::AcercaDe1Click);
 
   // Nothing to keep before the first complete run.
   GuardarInforme1->setEnabled(false);
@@ -401,7 +410,7 @@ void TForm1::BitBtn4Click() {
     lastRun_ = std::move(last);
   });
   if (refused)
-    ShowErrorBox(this, "No se puede calcular.\n\n" + Utf8(DescribeProblemFault(*refused)));
+    ShowErrorBox(this, tr("No se puede calcular.\n\n%1").arg(Utf8(DescribeProblemFault(*refused))));
   if (!completed || refused) return;  // the last complete run stays the one to keep and to chart
   GuardarInforme1->setEnabled(true);
   ExportarResultados1->setEnabled(true);
@@ -490,7 +499,8 @@ std::optional<Case> TForm1::CaseFromWindow() {
     return std::nullopt;
   // Nothing empty or impossible is saved: a case holds what a run can start from.
   if (const std::optional<ProblemFault> fault = FindProblemFault(ProblemOf(current))) {
-    ShowErrorBox(this, "No se puede guardar el caso.\n\n" + Utf8(DescribeProblemFault(*fault)));
+    ShowErrorBox(this,
+                 tr("No se puede guardar el caso.\n\n%1").arg(Utf8(DescribeProblemFault(*fault))));
     return std::nullopt;
   }
   // The train window's settings once edited there; untouched, the case keeps its own as they are.
@@ -557,10 +567,9 @@ void TForm1::ShowTrainSettings(bool tellFaults) {
   train_->ShowSettings(train, furnace);
   UpdateCaption();
   if (tellFaults && !faults.isEmpty())
-    ShowErrorBox(this,
-                 "El caso guarda datos del tren que no se pueden usar; la ventana "
-                 "«Tren Claus» muestra en su lugar los valores por defecto.\n\n" +
-                     faults.join("\n"));
+    ShowErrorBox(this, tr("El caso guarda datos del tren que no se pueden usar; la ventana "
+                          "«Tren Claus» muestra en su lugar los valores por defecto.\n\n%1")
+                           .arg(faults.join("\n")));
 }
 
 void TForm1::ShowFurnaceSettings(bool tellFaults) {
@@ -576,14 +585,13 @@ void TForm1::ShowFurnaceSettings(bool tellFaults) {
   furnace_->ShowSettings(furnace);
   UpdateCaption();
   if (tellFaults && !fault.isEmpty())
-    ShowErrorBox(this,
-                 "El caso guarda datos del horno que no se pueden usar; la ventana "
-                 "«Horno adiabático» muestra en su lugar los valores por defecto.\n\n" +
-                     fault);
+    ShowErrorBox(this, tr("El caso guarda datos del horno que no se pueden usar; la ventana "
+                          "«Horno adiabático» muestra en su lugar los valores por defecto.\n\n%1")
+                           .arg(fault));
 }
 
 void TForm1::UpdateCaption() {
-  QString caption = kCaption;
+  QString caption = tr(kCaption);
   if (!casePath_.isEmpty()) caption += " — " + QFileInfo(casePath_).fileName();
   if (CaseModified()) caption += "*";
   if (windowTitle() != caption) setWindowTitle(caption);
@@ -594,7 +602,7 @@ bool TForm1::OpenCase(const QString& path) {
   try {
     opened = ReadCaseFile(FilePath(path));
   } catch (...) {
-    ShowErrorBox(this, QString("No se pudo abrir el caso\n%1\n\n%2")
+    ShowErrorBox(this, tr("No se pudo abrir el caso\n%1\n\n%2")
                            .arg(QDir::toNativeSeparators(path), DescribeFileFault()));
     return false;
   }
@@ -612,7 +620,7 @@ bool TForm1::SaveCase(const QString& path) {
   try {
     WriteCaseFile(FilePath(path), *current);
   } catch (...) {
-    ShowErrorBox(this, QString("No se pudo guardar el caso\n%1\n\n%2")
+    ShowErrorBox(this, tr("No se pudo guardar el caso\n%1\n\n%2")
                            .arg(QDir::toNativeSeparators(path), DescribeFileFault()));
     return false;
   }
@@ -624,15 +632,16 @@ bool TForm1::SaveCase(const QString& path) {
 
 bool TForm1::MaySetCaseAside() {
   if (!CaseModified()) return true;
-  const QString which = casePath_.isEmpty() ? QString("El caso")
-                                            : "El caso «" + QFileInfo(casePath_).fileName() + "»";
-  QMessageBox box(QMessageBox::Warning, "Tavirelo",
-                  which + " tiene cambios sin guardar.\n¿Desea guardarlos?",
+  const QString question = casePath_.isEmpty()
+                               ? tr("El caso tiene cambios sin guardar.\n¿Desea guardarlos?")
+                               : tr("El caso «%1» tiene cambios sin guardar.\n¿Desea guardarlos?")
+                                     .arg(QFileInfo(casePath_).fileName());
+  QMessageBox box(QMessageBox::Warning, "Tavirelo", question,
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setTextFormat(Qt::PlainText);
-  box.button(QMessageBox::Save)->setText("&Guardar");
-  box.button(QMessageBox::Discard)->setText("&No guardar");
-  box.button(QMessageBox::Cancel)->setText("Cancelar");
+  box.button(QMessageBox::Save)->setText(tr("&Guardar"));
+  box.button(QMessageBox::Discard)->setText(tr("&No guardar"));
+  box.button(QMessageBox::Cancel)->setText(tr("Cancelar"));
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   box.exec();
@@ -658,7 +667,7 @@ bool TForm1::WriteBytes(const QString& path, std::string_view bytes, const QStri
     WriteFileReplacing(FilePath(path), bytes);
     return true;
   } catch (...) {
-    ShowErrorBox(this, QString("No se pudo guardar %1\n%2\n\n%3")
+    ShowErrorBox(this, tr("No se pudo guardar %1\n%2\n\n%3")
                            .arg(what, QDir::toNativeSeparators(path), DescribeFileFault()));
     return false;
   }
@@ -667,7 +676,8 @@ bool TForm1::WriteBytes(const QString& path, std::string_view bytes, const QStri
 void TForm1::AbrirCaso1Click() {
   if (!CheckFocusedField()) return;
   if (!MaySetCaseAside()) return;
-  const QString path = QFileDialog::getOpenFileName(this, "Abrir caso", LastFolder(), kCaseFilter);
+  const QString path =
+      QFileDialog::getOpenFileName(this, tr("Abrir caso"), LastFolder(), CaseFilter());
   if (path.isEmpty()) return;
   RememberFolder(path);
   OpenCase(path);
@@ -686,23 +696,23 @@ void TForm1::GuardarCasoComo1Click() {
   if (!CheckFocusedField()) return;
   const QString suggested =
       casePath_.isEmpty() ? QString("caso.json") : QFileInfo(casePath_).fileName();
-  const QString path = AskSavePath("Guardar caso como", suggested, kCaseFilter);
+  const QString path = AskSavePath(tr("Guardar caso como"), suggested, CaseFilter());
   if (!path.isEmpty()) SaveCase(path);
 }
 
 void TForm1::GuardarInforme1Click() {
   if (!CheckFocusedField()) return;
   if (!lastRun_) return;
-  const QString path = AskSavePath("Guardar informe", "salida.txt",
-                                   "Informes de texto (*.txt);;Todos los archivos (*)");
-  if (!path.isEmpty()) WriteBytes(path, lastRun_->Results.ReportBytes, "el informe");
+  const QString path = AskSavePath(tr("Guardar informe"), "salida.txt",
+                                   tr("Informes de texto (*.txt);;Todos los archivos (*)"));
+  if (!path.isEmpty()) WriteBytes(path, lastRun_->Results.ReportBytes, tr("el informe"));
 }
 
 void TForm1::ExportarResultados1Click() {
   if (!CheckFocusedField()) return;
   if (!lastRun_) return;
-  const QString path = AskSavePath("Exportar resultados (CSV)", "resultados.csv",
-                                   "Tablas CSV (*.csv);;Todos los archivos (*)");
+  const QString path = AskSavePath(tr("Exportar resultados (CSV)"), "resultados.csv",
+                                   tr("Tablas CSV (*.csv);;Todos los archivos (*)"));
   if (path.isEmpty()) return;
   std::string table;
   if (!RunGuarded(this, [&] {
@@ -710,7 +720,7 @@ void TForm1::ExportarResultados1Click() {
                            lastRun_->Results);
       }))
     return;
-  WriteBytes(path, table, "los resultados");
+  WriteBytes(path, table, tr("los resultados"));
 }
 
 ChartRun TForm1::MakeChartRun() const {
@@ -745,17 +755,47 @@ void TForm1::GraficoConversion1Click() {
 }
 
 void TForm1::AcercaDe1Click() {
-  QMessageBox box(QMessageBox::Information, "Acerca de Tavirelo",
-                  QString("Tavirelo %1\n\n"
-                          "Equilibrio químico de los gases del horno de reacción de una unidad "
-                          "Claus de recuperación de azufre, por minimización de la energía libre "
-                          "de Gibbs (potenciales de los elementos), con hasta cinco especies de "
-                          "cantidad fija (equilibrio modificado).")
+  QMessageBox box(QMessageBox::Information, tr("Acerca de Tavirelo"),
+                  tr("Tavirelo %1\n\n"
+                     "Equilibrio químico de los gases del horno de reacción de una unidad "
+                     "Claus de recuperación de azufre, por minimización de la energía libre "
+                     "de Gibbs (potenciales de los elementos), con hasta cinco especies de "
+                     "cantidad fija (equilibrio modificado).")
                       .arg(TAV_VERSION),
                   QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.setIconPixmap(ProgramIcon().pixmap(48, 48));
   box.exec();
+}
+
+// The windows are built in the language installed at start-up: the choice is remembered and
+// applies when the program is started again, which the box says in both languages.
+void TForm1::Idioma1Click() {
+  QMessageBox box(QMessageBox::Question, "Idioma / Language",
+                  "Idioma de las ventanas\nLanguage of the windows", QMessageBox::NoButton, this);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* spanish = box.addButton("Español", QMessageBox::AcceptRole);
+  QPushButton* english = box.addButton("English", QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton("Cancelar / Cancel", QMessageBox::RejectRole);
+  spanish->setObjectName("IdiomaEspanol");
+  english->setObjectName("IdiomaEnglish");
+  box.setDefaultButton(InstalledLanguage() == Language::English ? english : spanish);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() != spanish && box.clickedButton() != english) return;
+  const Language chosen = box.clickedButton() == english ? Language::English : Language::Spanish;
+  const bool change = chosen != InstalledLanguage();
+  RememberLanguage(chosen);
+  if (!change) return;
+  QMessageBox told(QMessageBox::Information, "Idioma / Language",
+                   chosen == Language::English
+                       ? "Tavirelo se mostrará en inglés la próxima vez que se inicie.\n"
+                         "Tavirelo will be shown in English the next time it is started."
+                       : "Tavirelo se mostrará en español la próxima vez que se inicie.\n"
+                         "Tavirelo will be shown in Spanish the next time it is started.",
+                   QMessageBox::Ok, this);
+  told.setTextFormat(Qt::PlainText);
+  told.exec();
 }
 
 }  // namespace tav

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <QtGlobal>
 
 #include <optional>
 #include <string>
@@ -41,7 +42,8 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   // The client area below the menu bar.
   static constexpr int kClientWidth = 337;
   static constexpr int kClientHeight = 418;
-  static constexpr const char* kCaption = "Cálculo del equilibrio químico modificado";
+  static constexpr const char* kCaption =
+      QT_TRANSLATE_NOOP("tav::TForm1", "Cálculo del equilibrio químico modificado");
 
   // Runs FormCreate. `helpFile` may be empty when no help document was found.
   explicit TForm1(QString helpFile);
@@ -85,6 +87,8 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   void Horno1Click();
   void Tren1Click();
   void AcercaDe1Click();
+  // "Idioma / Language…": Spanish or English for the windows, remembered for the next start.
+  void Idioma1Click();
 
   // Opens the case file `path` (no dialog, no question about unsaved changes). A file that cannot
   // be read or is no valid case gives an error box naming the file and the fault and leaves the
@@ -106,9 +110,10 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   QAction* ExportarResultados1;
   QAction* Salir1;
   QAction* GraficoConversion1;
-  QAction* Horno1;  // "Horno adiabático…" (Ctrl+H)
-  QAction* Tren1;   // "Tren Claus…" (Ctrl+T)
-  QAction* Ayuda1;  // "Contenido": answers F1
+  QAction* Horno1;   // "Horno adiabático…" (Ctrl+H)
+  QAction* Tren1;    // "Tren Claus…" (Ctrl+T)
+  QAction* Idioma1;  // "Idioma / Language…", in both languages
+  QAction* Ayuda1;   // "Contenido": answers F1
   QAction* AcercaDe1;
 
   QLabel* Label1;

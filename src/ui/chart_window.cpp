@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
@@ -95,7 +96,7 @@ QChart* MakeChart(const QString& title) {
 
 QValueAxis* TemperatureAxis() {
   auto* axis = new QValueAxis;
-  axis->setTitleText("Temperatura (°C)");
+  axis->setTitleText(QCoreApplication::translate("tav::TChartWindow", "Temperatura (°C)"));
   axis->setRange(0.0, 1650.0);
   axis->setTickType(QValueAxis::TicksDynamic);
   axis->setTickAnchor(0.0);
@@ -136,17 +137,17 @@ ChartCurves MakeChartCurves(const std::vector<SweepPoint>& points) {
 
 TChartWindow::TChartWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("FormGrafico");
-  setWindowTitle("Gráfico de conversión");
+  setWindowTitle(tr("Gráfico de conversión"));
   setWindowIcon(ProgramIcon());
   resize(1000, 700);
   setMinimumSize(720, 520);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &QWidget::hide);
 
-  conversionChart_ = MakeChart("Conversión de equilibrio a azufre elemental");
+  conversionChart_ = MakeChart(tr("Conversión de equilibrio a azufre elemental"));
   conversionX_ = TemperatureAxis();
   conversionY_ = new QValueAxis;
-  conversionY_->setTitleText("Conversión (%)");
+  conversionY_->setTitleText(tr("Conversión (%)"));
   conversionY_->setRange(0.0, 100.0);
   conversionY_->setTickCount(6);
   conversionY_->setMinorTickCount(1);
@@ -156,10 +157,10 @@ TChartWindow::TChartWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   conversionChart_->legend()->setAlignment(Qt::AlignRight);
   connect(conversionChart_, &QChart::plotAreaChanged, this, [this] { PlaceCallouts(); });
 
-  speciesChart_ = MakeChart("Fracciones molares de equilibrio");
+  speciesChart_ = MakeChart(tr("Fracciones molares de equilibrio"));
   speciesX_ = TemperatureAxis();
   speciesY_ = new QLogValueAxis;
-  speciesY_->setTitleText("Fracción molar (mol/mol)");
+  speciesY_->setTitleText(tr("Fracción molar (mol/mol)"));
   speciesY_->setBase(10.0);
   speciesY_->setRange(kSmallestFraction, 1.0);
   speciesY_->setLabelFormat("%.0e");
@@ -180,7 +181,7 @@ TChartWindow::TChartWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   charts_->addWidget(speciesView_);
   charts_->setChildrenCollapsible(false);
 
-  auto* figuresBox = new QGroupBox("Resultados del cálculo");
+  auto* figuresBox = new QGroupBox(tr("Resultados del cálculo"));
   figures_ = new QLabel;
   figures_->setObjectName("Figures");
   figures_->setTextFormat(Qt::RichText);
@@ -188,7 +189,7 @@ TChartWindow::TChartWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   composition_ = new QTableWidget(kEquilibriumSpeciesCount, 3);
   composition_->setObjectName("Composition");
-  composition_->setHorizontalHeaderLabels({"Especie", "% húmedo", "% seco"});
+  composition_->setHorizontalHeaderLabels({tr("Especie"), tr("% húmedo"), tr("% seco")});
   composition_->verticalHeader()->hide();
   composition_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   composition_->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -202,7 +203,7 @@ TChartWindow::TChartWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
       composition_->setItem(s - 1, column, cell);
     }
   }
-  auto* compositionTitle = new QLabel("Composición del gas a la T especificada (% molar):");
+  auto* compositionTitle = new QLabel(tr("Composición del gas a la T especificada (% molar):"));
   compositionTitle->setWordWrap(true);
   auto* figuresLayout = new QVBoxLayout(figuresBox);
   figuresLayout->addWidget(figures_);
@@ -213,10 +214,10 @@ TChartWindow::TChartWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   status_ = new QLabel;
   status_->setObjectName("Status");
   status_->setTextFormat(Qt::PlainText);
-  saveImage_ = new QPushButton("&Guardar imagen…");
+  saveImage_ = new QPushButton(tr("&Guardar imagen…"));
   saveImage_->setObjectName("GuardarImagen");
   saveImage_->setEnabled(false);
-  auto* closeButton = new QPushButton("&Cerrar");
+  auto* closeButton = new QPushButton(tr("&Cerrar"));
   closeButton->setObjectName("Cerrar");
   connect(saveImage_, &QPushButton::clicked, this, [this] { GuardarImagenClick(); });
   connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -233,7 +234,7 @@ TChartWindow::TChartWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addLayout(bottom);
 
   connect(&watcher_, &QFutureWatcher<Outcome>::finished, this, [this] { ComputingDone(); });
-  ShowStatus("Sin resultados: pulse «Calcular» en la ventana principal.");
+  ShowStatus(tr("Sin resultados: pulse «Calcular» en la ventana principal."));
   ShowFigures();
 }
 
@@ -260,7 +261,7 @@ void TChartWindow::showEvent(QShowEvent* event) {
 
 void TChartWindow::StartComputing() {
   if (!run_.Valid || shownGeneration_ == generation_ || watcher_.isRunning()) return;
-  ShowStatus("Calculando las curvas…");
+  ShowStatus(tr("Calculando las curvas…"));
   // One solver of its own in the worker; nothing of the window is shared with it.
   watcher_.setFuture(QtConcurrent::run([generation = generation_, feed = run_.Feed,
                                         pressureAtm = run_.PressureAtm, bankPath = run_.BankPath] {
@@ -294,7 +295,7 @@ void TChartWindow::ComputingDone() {
     curves_ = ChartCurves{};
     ClearCharts();
     saveImage_->setEnabled(false);
-    ShowStatus("No se pudieron calcular las curvas. " + outcome.Failure);
+    ShowStatus(tr("No se pudieron calcular las curvas. %1").arg(outcome.Failure));
   } else {
     curves_ = MakeChartCurves(outcome.Points);
     ShowCurves();
@@ -302,8 +303,8 @@ void TChartWindow::ComputingDone() {
     saveImage_->setEnabled(true);
     qsizetype failed = 0;
     for (const double value : curves_.ConversionPercent) failed += std::isfinite(value) ? 0 : 1;
-    ShowStatus(failed == 0 ? QString("Pase el ratón sobre una curva para ver sus valores.")
-                           : QString("%1 de %2 temperaturas sin solución (huecos en las curvas).")
+    ShowStatus(failed == 0 ? tr("Pase el ratón sobre una curva para ver sus valores.")
+                           : tr("%1 de %2 temperaturas sin solución (huecos en las curvas).")
                                  .arg(failed)
                                  .arg(curves_.TemperaturesC.size()));
   }
@@ -397,9 +398,9 @@ QString TChartWindow::SpecifiedLabel() const {
 void TChartWindow::ShowCurves() {
   ClearCharts();
   conversionChart_->setTitle(
-      QString("Conversión de equilibrio a azufre elemental a %1 atm, sin restricciones")
+      tr("Conversión de equilibrio a azufre elemental a %1 atm, sin restricciones")
           .arg(Number(run_.PressureAtm, 4)));
-  speciesChart_->setTitle(QString("Fracciones molares de equilibrio a %1 atm, sin restricciones")
+  speciesChart_->setTitle(tr("Fracciones molares de equilibrio a %1 atm, sin restricciones")
                               .arg(Number(run_.PressureAtm, 4)));
 
   auto add = [](QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
@@ -415,7 +416,7 @@ void TChartWindow::ShowCurves() {
       Pieces(curves_.TemperaturesC, curves_.ConversionPercent, -1.0);
   for (const QList<QPointF>& piece : conversion) {
     auto* series = new QLineSeries;
-    series->setName("Conversión de equilibrio");
+    series->setName(tr("Conversión de equilibrio"));
     series->replace(piece);
     series->setPen(QPen(QColor(0x1f77b4), 2.0));
     add(conversionChart_, series, conversionX_, conversionY_);
@@ -459,9 +460,9 @@ void TChartWindow::ShowMarks() {
     return series;
   };
 
-  tablePoints_ =
-      marker(run_.Restricted ? "Tabla del informe (con las restricciones)" : "Tabla del informe",
-             QColor(0x1f77b4), 7.0, QScatterSeries::MarkerShapeCircle);
+  tablePoints_ = marker(
+      run_.Restricted ? tr("Tabla del informe (con las restricciones)") : tr("Tabla del informe"),
+      QColor(0x1f77b4), 7.0, QScatterSeries::MarkerShapeCircle);
   tablePoints_->setColor(Qt::white);  // hollow: told apart from the curve in the legend
   tablePoints_->setBorderColor(QColor(0x1f77b4));
   for (const ConversionRow& row : run_.Table) {
@@ -470,15 +471,15 @@ void TChartWindow::ShowMarks() {
   }
   connect(tablePoints_, &QXYSeries::hovered, this, [this](const QPointF& point, bool state) {
     if (state)
-      ShowHover(QString("Tabla del informe: T = %1 °C, conversión = %2 %")
+      ShowHover(tr("Tabla del informe: T = %1 °C, conversión = %2 %")
                     .arg(Number(point.x(), 1), Number(point.y(), 2)));
   });
 
   if (run_.MinimumTemperatureK && run_.Figures.ConversionMinimum) {
-    const QString text = QString("Mínimo: %1, %2 %")
+    const QString text = tr("Mínimo: %1, %2 %")
                              .arg(Celsius(*run_.MinimumTemperatureK),
                                   Number(100.0 * *run_.Figures.ConversionMinimum, 2));
-    minimumPoint_ = marker("Mínimo de conversión", QColor(0xd62728), 12.0,
+    minimumPoint_ = marker(tr("Mínimo de conversión"), QColor(0xd62728), 12.0,
                            QScatterSeries::MarkerShapeRectangle);
     minimumPoint_->append(*run_.MinimumTemperatureK - kZeroCelsius,
                           100.0 * *run_.Figures.ConversionMinimum);
@@ -491,12 +492,12 @@ void TChartWindow::ShowMarks() {
   if (run_.Figures.ConversionSpecified) {
     const double temperatureC = run_.SpecifiedTemperatureK - kZeroCelsius;
     const double percent = 100.0 * *run_.Figures.ConversionSpecified;
-    const QString text = QString("T especificada: %1, %2 %%3")
-                             .arg(Celsius(run_.SpecifiedTemperatureK), Number(percent, 2),
-                                  run_.Restricted ? QString(" (con restricciones)") : QString());
+    const QString text = (run_.Restricted ? tr("T especificada: %1, %2 % (con restricciones)")
+                                          : tr("T especificada: %1, %2 %"))
+                             .arg(Celsius(run_.SpecifiedTemperatureK), Number(percent, 2));
     // A dashed line across the chart at the specified temperature, then its point.
     auto* line = new QLineSeries;
-    line->setName("T especificada");
+    line->setName(tr("T especificada"));
     line->append(temperatureC, 0.0);
     line->append(temperatureC, 100.0);
     QPen dashed(QColor(0x2ca02c), 1.2, Qt::DashLine);
@@ -507,7 +508,7 @@ void TChartWindow::ShowMarks() {
     for (QLegendMarker* legend : conversionChart_->legend()->markers(line))
       legend->setVisible(false);
     specifiedPoint_ =
-        marker("T especificada", QColor(0x2ca02c), 12.0, QScatterSeries::MarkerShapeTriangle);
+        marker(tr("T especificada"), QColor(0x2ca02c), 12.0, QScatterSeries::MarkerShapeTriangle);
     specifiedPoint_->append(temperatureC, percent);
     AddCallout(specifiedPoint_, text);
     connect(specifiedPoint_, &QXYSeries::hovered, this, [this, text](const QPointF&, bool state) {
@@ -518,7 +519,7 @@ void TChartWindow::ShowMarks() {
 
 void TChartWindow::ShowFigures() {
   if (!run_.Valid) {
-    figures_->setText("Todavía no hay resultados.");
+    figures_->setText(tr("Todavía no hay resultados."));
     for (int row = 0; row < composition_->rowCount(); ++row) {
       composition_->item(row, 1)->setText(QString());
       composition_->item(row, 2)->setText(QString());
@@ -530,14 +531,14 @@ void TChartWindow::ShowFigures() {
                                                      : Utf8(FigureWords(run_.MinimumState));
   const QString ratio = figures.H2SToSO2Ratio ? Number(*figures.H2SToSO2Ratio, 3) : QString("—");
   figures_->setText(
-      QString("<table cellspacing='3' width='100%'>"
-              "<tr><td>Presión</td><td align='right'>%1 atm</td></tr>"
-              "<tr><td>T especificada</td><td align='right'>%2</td></tr>"
-              "<tr><td>Conversión a T especificada</td><td align='right'><b>%3</b></td></tr>"
-              "<tr><td>T de conversión mínima</td><td align='right'>%4</td></tr>"
-              "<tr><td>Conversión mínima</td><td align='right'><b>%5</b></td></tr>"
-              "<tr><td>Relación H2S/SO2 del gas</td><td align='right'><b>%6</b></td></tr>"
-              "</table>")
+      tr("<table cellspacing='3' width='100%'>"
+         "<tr><td>Presión</td><td align='right'>%1 atm</td></tr>"
+         "<tr><td>T especificada</td><td align='right'>%2</td></tr>"
+         "<tr><td>Conversión a T especificada</td><td align='right'><b>%3</b></td></tr>"
+         "<tr><td>T de conversión mínima</td><td align='right'>%4</td></tr>"
+         "<tr><td>Conversión mínima</td><td align='right'><b>%5</b></td></tr>"
+         "<tr><td>Relación H2S/SO2 del gas</td><td align='right'><b>%6</b></td></tr>"
+         "</table>")
           .arg(Number(run_.PressureAtm, 4), Celsius(run_.SpecifiedTemperatureK),
                PercentOrDash(figures.ConversionSpecified), minimumAt,
                PercentOrDash(figures.ConversionMinimum), ratio));
@@ -564,7 +565,7 @@ QString TChartWindow::ConversionHover(double temperatureC) const {
   const auto last = static_cast<double>(curves_.TemperaturesC.size() - 1);
   const auto i = static_cast<std::size_t>(
       std::clamp(std::round((temperatureC - kFirstC) / kStepC), 0.0, last));
-  return QString("T = %1 °C, conversión = %2 %")
+  return tr("T = %1 °C, conversión = %2 %")
       .arg(Number(curves_.TemperaturesC[i], 1), Number(curves_.ConversionPercent[i], 2));
 }
 
@@ -573,16 +574,16 @@ QString TChartWindow::SpeciesHover(std::size_t species, double temperatureC) con
   const auto last = static_cast<double>(curves_.TemperaturesC.size() - 1);
   const auto i = static_cast<std::size_t>(
       std::clamp(std::round((temperatureC - kFirstC) / kStepC), 0.0, last));
-  return QString("T = %1 °C, %2: fracción molar = %3")
+  return tr("T = %1 °C, %2: fracción molar = %3")
       .arg(Number(curves_.TemperaturesC[i], 1), Utf8(SpeciesNames[kChartSpecies[species]]),
            QString::number(curves_.MoleFractions[species][i], 'e', 3));
 }
 
 void TChartWindow::GuardarImagenClick() {
   QString filter;
-  QString path = QFileDialog::getSaveFileName(this, "Guardar imagen",
-                                              QDir(LastFolder()).filePath("grafico-conversion.png"),
-                                              "Imagen PNG (*.png);;Imagen SVG (*.svg)", &filter);
+  QString path = QFileDialog::getSaveFileName(
+      this, tr("Guardar imagen"), QDir(LastFolder()).filePath("grafico-conversion.png"),
+      tr("Imagen PNG (*.png);;Imagen SVG (*.svg)"), &filter);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += filter.contains("svg") ? ".svg" : ".png";
   RememberFolder(path);
@@ -610,12 +611,12 @@ bool TChartWindow::SaveImage(const QString& path) {
     drawn = charts_->grab().toImage().save(&buffer, "PNG");
   }
   try {
-    if (!drawn) throw IoError("la imagen no se pudo dibujar");
+    if (!drawn) throw IoError(tr("la imagen no se pudo dibujar").toStdString());
     WriteFileReplacing(std::filesystem::path(path.toStdString()),
                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     return true;
   } catch (const std::exception& failure) {
-    ShowErrorBox(this, QString("No se pudo guardar la imagen\n%1\n\n%2")
+    ShowErrorBox(this, tr("No se pudo guardar la imagen\n%1\n\n%2")
                            .arg(QDir::toNativeSeparators(path), Utf8(failure.what())));
     return false;
   }

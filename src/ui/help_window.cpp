@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ui/language.hpp"
 #include "ui/look.hpp"
 
 namespace tav {
@@ -16,9 +17,13 @@ namespace tav {
 QString FindHelpFile(const QString& programFolder) {
   const QStringList folders{programFolder + "/help", programFolder + "/../share/tavirelo/help",
                             TAV_HELP_INSTALL_DIR, TAV_HELP_SOURCE_DIR};
+  QStringList names{kHelpFileName};
+  if (InstalledLanguage() == Language::English) names.prepend(kEnglishHelpFileName);
   for (const QString& folder : folders) {
-    const QFileInfo file(QDir(folder).filePath(kHelpFileName));
-    if (file.isFile()) return file.canonicalFilePath();
+    for (const QString& name : names) {
+      const QFileInfo file(QDir(folder).filePath(name));
+      if (file.isFile()) return file.canonicalFilePath();
+    }
   }
   return {};
 }
@@ -26,16 +31,16 @@ QString FindHelpFile(const QString& programFolder) {
 THelpWindow::THelpWindow(QString helpFile, QWidget* parent)
     : QWidget(parent, Qt::Window), helpFile_(std::move(helpFile)), browser_(new QTextBrowser) {
   setObjectName("HelpWindow");
-  setWindowTitle("Ayuda de Tavirelo");
+  setWindowTitle(tr("Ayuda de Tavirelo"));
   setWindowIcon(ProgramIcon());
   resize(640, 560);
   browser_->setObjectName("HelpBrowser");
   browser_->setOpenExternalLinks(true);
 
-  auto* contents = new QPushButton("&Contenido");
-  auto* back = new QPushButton("A&trás");
+  auto* contents = new QPushButton(tr("&Contenido"));
+  auto* back = new QPushButton(tr("A&trás"));
   // Alt+C is "&Contenido"; Escape closes as well.
-  auto* close = new QPushButton("Ce&rrar");
+  auto* close = new QPushButton(tr("Ce&rrar"));
   contents->setObjectName("HelpContents");
   close->setObjectName("HelpClose");
   back->setObjectName("HelpBack");
@@ -60,8 +65,8 @@ THelpWindow::THelpWindow(QString helpFile, QWidget* parent)
 void THelpWindow::ShowContents() {
   if (helpFile_.isEmpty()) {
     browser_->setHtml(
-        QString("<h2>No se encontró la ayuda</h2><p>El documento <b>%1</b> no está junto al "
-                "programa ni en <b>%2</b>.</p>")
+        tr("<h2>No se encontró la ayuda</h2><p>El documento <b>%1</b> no está junto al "
+           "programa ni en <b>%2</b>.</p>")
             .arg(kHelpFileName, TAV_HELP_INSTALL_DIR));
   } else {
     browser_->setSource(QUrl::fromLocalFile(helpFile_));

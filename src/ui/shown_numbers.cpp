@@ -1,5 +1,6 @@
 #include "ui/shown_numbers.hpp"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -38,11 +39,15 @@ bool ShownNumbers::Edited() const {
                      [](const Shown& shown) { return shown.Field->text() != shown.Text; });
 }
 
-double ShownNumbers::Read(const QLineEdit& field, const char* what) const {
+double ShownNumbers::Read(const QLineEdit& field, const QString& what) const {
   for (const Shown& shown : shown_)
     if (shown.Field == &field && field.text() == shown.Text) return shown.Value;
   const double value = ParseReal(field.text().toStdString());
-  if (value == EmptyValue) throw BadInput(std::string(what) + ": se esperaba un número real.");
+  if (value == EmptyValue) {
+    throw BadInput(QCoreApplication::translate("tav::Messages", "%1: se esperaba un número real.")
+                       .arg(what)
+                       .toStdString());
+  }
   return value;
 }
 

@@ -30,7 +30,7 @@ class ShownNumbers {
   bool Edited() const;
   // The field's number: the shown value while the field shows its text, else its text read as a
   // number; an empty or invalid field is bad input named by `what`.
-  double Read(const QLineEdit& field, const char* what) const;
+  double Read(const QLineEdit& field, const QString& what) const;
   std::vector<QLineEdit*> Fields() const;
 
  private:

@@ -1,11 +1,10 @@
 #include "ui/start_up.hpp"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include "ui/UForma.hpp"
 #include "ui/UMain.hpp"
+#include "ui/language.hpp"
 #include "ui/look.hpp"
 
 namespace tav {
@@ -15,14 +14,9 @@ void PrepareApplication(QApplication& application) {
   QApplication::setApplicationName("tavirelo");
   QApplication::setDesktopFileName("tavirelo");
   application.setWindowIcon(ProgramIcon());
-  // Qt's own dialogs and buttons (open, save, print, their questions) speak the program's
-  // language. Without the translations installed they stay in English; nothing else changes.
-  auto* translator = new QTranslator(&application);
-  if (translator->load("qtbase_es", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(translator);
-  } else {
-    delete translator;
-  }
+  // The windows and Qt's own dialogs and buttons (open, save, print, their questions) speak the
+  // language chosen.
+  InstallLanguage(ChosenLanguage());
 }
 
 bool OpenCaseArgument(TForm1& window, const QStringList& arguments) {

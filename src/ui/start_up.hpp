@@ -14,7 +14,7 @@ class TForm1;
 class TForm2;
 
 // Application-wide settings made right after the application object exists: font fall-backs,
-// the program's name and icon, and Qt's Spanish translations.
+// the program's name and icon, and the language chosen (Qt's own translations with it).
 void PrepareApplication(QApplication& application);
 
 struct ProgramWindows {

@@ -57,7 +57,8 @@ class MenuBarTest : public QObject {
     QCOMPARE(Texts(Main().MenuArchivo->actions()),
              QStringList({"Abrir caso…", "Guardar caso", "Guardar caso como…", "Guardar informe…",
                           "Exportar resultados (CSV)…", "Salir"}));
-    QCOMPARE(Texts(Main().MenuVer->actions()), QStringList({"Gráfico de conversión…"}));
+    QCOMPARE(Texts(Main().MenuVer->actions()),
+             QStringList({"Gráfico de conversión…", "Idioma / Language…"}));
     QCOMPARE(Texts(Main().MenuCalculos->actions()),
              QStringList({"Horno adiabático…", "Tren Claus…"}));
     QCOMPARE(Texts(Main().MenuAyuda->actions()), QStringList({"Contenido", "Acerca de Tavirelo"}));

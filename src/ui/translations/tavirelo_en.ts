@@ -1,0 +1,620 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="es">
+<context>
+    <name>tav::Messages</name>
+    <message>
+        <source>desbordamiento (un número excede el mayor valor representable)</source>
+        <translation>overflow (a number exceeds the largest value that can be represented)</translation>
+    </message>
+    <message>
+        <source>división por cero</source>
+        <translation>division by zero</translation>
+    </message>
+    <message>
+        <source>operación no válida (0/0, logaritmo de cero o de un número negativo, o un valor no numérico)</source>
+        <translation>invalid operation (0/0, logarithm of zero or of a negative number, or a value that is not a number)</translation>
+    </message>
+    <message>
+        <source>operación no válida</source>
+        <translation>invalid operation</translation>
+    </message>
+    <message>
+        <source>campo de la presión</source>
+        <translation>pressure field</translation>
+    </message>
+    <message>
+        <source>campo de la temperatura</source>
+        <translation>temperature field</translation>
+    </message>
+    <message>
+        <source>punto de rocío de la alimentación</source>
+        <translation>dew point of the feed</translation>
+    </message>
+    <message>
+        <source>búsqueda de la temperatura de mínima conversión</source>
+        <translation>search for the temperature of minimum conversion</translation>
+    </message>
+    <message>
+        <source>punto de rocío en el mínimo</source>
+        <translation>dew point at the minimum</translation>
+    </message>
+    <message>
+        <source>equilibrio a la temperatura y presión especificadas</source>
+        <translation>equilibrium at the specified temperature and pressure</translation>
+    </message>
+    <message>
+        <source>punto de rocío a la temperatura y presión especificadas</source>
+        <translation>dew point at the specified temperature and pressure</translation>
+    </message>
+    <message>
+        <source>tabla de conversión</source>
+        <translation>conversion table</translation>
+    </message>
+    <message>
+        <source>resolución del equilibrio</source>
+        <translation>equilibrium solve</translation>
+    </message>
+    <message>
+        <source>suma</source>
+        <translation>addition</translation>
+    </message>
+    <message>
+        <source>resta</source>
+        <translation>subtraction</translation>
+    </message>
+    <message>
+        <source>multiplicación</source>
+        <translation>multiplication</translation>
+    </message>
+    <message>
+        <source>división</source>
+        <translation>division</translation>
+    </message>
+    <message>
+        <source>cambio de signo</source>
+        <translation>negation</translation>
+    </message>
+    <message>
+        <source>comparación</source>
+        <translation>comparison</translation>
+    </message>
+    <message>
+        <source>exponencial</source>
+        <translation>exponential</translation>
+    </message>
+    <message>
+        <source>logaritmo natural</source>
+        <translation>natural logarithm</translation>
+    </message>
+    <message>
+        <source>valor absoluto</source>
+        <translation>absolute value</translation>
+    </message>
+    <message>
+        <source>paso a doble precisión</source>
+        <translation>rounding to double precision</translation>
+    </message>
+    <message>
+        <source>texto del número</source>
+        <translation>number text</translation>
+    </message>
+    <message>
+        <source>texto del campo</source>
+        <translation>field text</translation>
+    </message>
+    <message>
+        <source>paso interno «%1»</source>
+        <translation>internal step “%1”</translation>
+    </message>
+    <message>
+        <source>No se encontró el banco de datos &quot;%1&quot;. Se buscó en:%2
+
+Copie el banco de datos que acompaña al programa en la carpeta de trabajo
+%3
+y vuelva a calcular.</source>
+        <translation>The data bank &quot;%1&quot; was not found. It was looked for in:%2
+
+Copy the data bank that comes with the program into the working folder
+%3
+and calculate again.</translation>
+    </message>
+    <message>
+        <source>No se pudo leer el banco de datos &quot;%1&quot;.
+
+Causa: %2</source>
+        <translation>The data bank &quot;%1&quot; could not be read.
+
+Cause: %2</translation>
+    </message>
+    <message>
+        <source>No se pudo completar el cálculo en la carpeta de trabajo
+%1
+
+Causa: %2</source>
+        <translation>The calculation could not be completed in the working folder
+%1
+
+Cause: %2</translation>
+    </message>
+    <message>
+        <source>Fallo numérico: %1.
+
+Dónde: %2</source>
+        <translation>Numeric failure: %1.
+
+Where: %2</translation>
+    </message>
+    <message>
+        <source>Dato no válido: %1</source>
+        <translation>Invalid input: %1</translation>
+    </message>
+    <message>
+        <source>No hay memoria suficiente para terminar la operación.</source>
+        <translation>There is not enough memory to finish the operation.</translation>
+    </message>
+    <message>
+        <source>Error inesperado: %1</source>
+        <translation>Unexpected error: %1</translation>
+    </message>
+    <message>
+        <source>Error inesperado de causa desconocida.</source>
+        <translation>Unexpected error of unknown cause.</translation>
+    </message>
+    <message>
+        <source>%1: se esperaba un número real.</source>
+        <translation>%1: a real number was expected.</translation>
+    </message>
+</context>
+<context>
+    <name>tav::TChartWindow</name>
+    <message>
+        <source>Temperatura (°C)</source>
+        <translation>Temperature (°C)</translation>
+    </message>
+    <message>
+        <source>Gráfico de conversión</source>
+        <translation>Conversion chart</translation>
+    </message>
+    <message>
+        <source>Conversión de equilibrio a azufre elemental</source>
+        <translation>Equilibrium conversion to elemental sulfur</translation>
+    </message>
+    <message>
+        <source>Conversión (%)</source>
+        <translation>Conversion (%)</translation>
+    </message>
+    <message>
+        <source>Fracciones molares de equilibrio</source>
+        <translation>Equilibrium mole fractions</translation>
+    </message>
+    <message>
+        <source>Fracción molar (mol/mol)</source>
+        <translation>Mole fraction (mol/mol)</translation>
+    </message>
+    <message>
+        <source>Resultados del cálculo</source>
+        <translation>Results of the calculation</translation>
+    </message>
+    <message>
+        <source>Especie</source>
+        <translation>Species</translation>
+    </message>
+    <message>
+        <source>% húmedo</source>
+        <translation>% wet</translation>
+    </message>
+    <message>
+        <source>% seco</source>
+        <translation>% dry</translation>
+    </message>
+    <message>
+        <source>Composición del gas a la T especificada (% molar):</source>
+        <translation>Gas composition at the specified T (mol %):</translation>
+    </message>
+    <message>
+        <source>&amp;Guardar imagen…</source>
+        <translation>&amp;Save image…</translation>
+    </message>
+    <message>
+        <source>&amp;Cerrar</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Sin resultados: pulse «Calcular» en la ventana principal.</source>
+        <translation>No results: press “Calculate” in the main window.</translation>
+    </message>
+    <message>
+        <source>Calculando las curvas…</source>
+        <translation>Calculating the curves…</translation>
+    </message>
+    <message>
+        <source>No se pudieron calcular las curvas. %1</source>
+        <translation>The curves could not be calculated. %1</translation>
+    </message>
+    <message>
+        <source>Pase el ratón sobre una curva para ver sus valores.</source>
+        <translation>Move the mouse over a curve to see its values.</translation>
+    </message>
+    <message>
+        <source>%1 de %2 temperaturas sin solución (huecos en las curvas).</source>
+        <translation>%1 of %2 temperatures without a solution (gaps in the curves).</translation>
+    </message>
+    <message>
+        <source>Conversión de equilibrio a azufre elemental a %1 atm, sin restricciones</source>
+        <translation>Equilibrium conversion to elemental sulfur at %1 atm, without restrictions</translation>
+    </message>
+    <message>
+        <source>Fracciones molares de equilibrio a %1 atm, sin restricciones</source>
+        <translation>Equilibrium mole fractions at %1 atm, without restrictions</translation>
+    </message>
+    <message>
+        <source>Conversión de equilibrio</source>
+        <translation>Equilibrium conversion</translation>
+    </message>
+    <message>
+        <source>Tabla del informe (con las restricciones)</source>
+        <translation>Report table (with the restrictions)</translation>
+    </message>
+    <message>
+        <source>Tabla del informe</source>
+        <translation>Report table</translation>
+    </message>
+    <message>
+        <source>Tabla del informe: T = %1 °C, conversión = %2 %</source>
+        <translation>Report table: T = %1 °C, conversion = %2 %</translation>
+    </message>
+    <message>
+        <source>Mínimo: %1, %2 %</source>
+        <translation>Minimum: %1, %2 %</translation>
+    </message>
+    <message>
+        <source>Mínimo de conversión</source>
+        <translation>Conversion minimum</translation>
+    </message>
+    <message>
+        <source>T especificada: %1, %2 % (con restricciones)</source>
+        <translation>Specified T: %1, %2 % (with restrictions)</translation>
+    </message>
+    <message>
+        <source>T especificada: %1, %2 %</source>
+        <translation>Specified T: %1, %2 %</translation>
+    </message>
+    <message>
+        <source>T especificada</source>
+        <translation>Specified T</translation>
+    </message>
+    <message>
+        <source>Todavía no hay resultados.</source>
+        <translation>No results yet.</translation>
+    </message>
+    <message>
+        <source>&lt;table cellspacing=&apos;3&apos; width=&apos;100%&apos;&gt;&lt;tr&gt;&lt;td&gt;Presión&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%1 atm&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;T especificada&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%2&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Conversión a T especificada&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%3&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;T de conversión mínima&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Conversión mínima&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%5&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Relación H2S/SO2 del gas&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%6&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation>&lt;table cellspacing=&apos;3&apos; width=&apos;100%&apos;&gt;&lt;tr&gt;&lt;td&gt;Pressure&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%1 atm&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Specified T&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%2&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Conversion at the specified T&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%3&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;T of minimum conversion&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Minimum conversion&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%5&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;H2S/SO2 ratio of the gas&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%6&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
+    </message>
+    <message>
+        <source>T = %1 °C, conversión = %2 %</source>
+        <translation>T = %1 °C, conversion = %2 %</translation>
+    </message>
+    <message>
+        <source>T = %1 °C, %2: fracción molar = %3</source>
+        <translation>T = %1 °C, %2: mole fraction = %3</translation>
+    </message>
+    <message>
+        <source>Guardar imagen</source>
+        <translation>Save image</translation>
+    </message>
+    <message>
+        <source>Imagen PNG (*.png);;Imagen SVG (*.svg)</source>
+        <translation>PNG image (*.png);;SVG image (*.svg)</translation>
+    </message>
+    <message>
+        <source>la imagen no se pudo dibujar</source>
+        <translation>the image could not be drawn</translation>
+    </message>
+    <message>
+        <source>No se pudo guardar la imagen
+%1
+
+%2</source>
+        <translation>The image could not be saved
+%1
+
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>tav::TForm1</name>
+    <message>
+        <source>Casos de Tavirelo (*.json);;Todos los archivos (*)</source>
+        <translation>Tavirelo cases (*.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Editar</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Terminar</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Calcular</source>
+        <translation>&amp;Calculate</translation>
+    </message>
+    <message>
+        <source>&amp;Ayuda</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Archivo</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Abrir caso…</source>
+        <translation>Open case…</translation>
+    </message>
+    <message>
+        <source>Guardar caso</source>
+        <translation>Save case</translation>
+    </message>
+    <message>
+        <source>Guardar caso como…</source>
+        <translation>Save case as…</translation>
+    </message>
+    <message>
+        <source>Guardar informe…</source>
+        <translation>Save report…</translation>
+    </message>
+    <message>
+        <source>Exportar resultados (CSV)…</source>
+        <translation>Export results (CSV)…</translation>
+    </message>
+    <message>
+        <source>Salir</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>&amp;Ver</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Gráfico de conversión…</source>
+        <translation>Conversion chart…</translation>
+    </message>
+    <message>
+        <source>Cá&amp;lculos</source>
+        <translation>Ca&amp;lculations</translation>
+    </message>
+    <message>
+        <source>Horno adiabático…</source>
+        <translation>Adiabatic furnace…</translation>
+    </message>
+    <message>
+        <source>Tren Claus…</source>
+        <translation>Claus train…</translation>
+    </message>
+    <message>
+        <source>A&amp;yuda</source>
+        <translation>Hel&amp;p</translation>
+    </message>
+    <message>
+        <source>Contenido</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>Acerca de Tavirelo</source>
+        <translation>About Tavirelo</translation>
+    </message>
+    <message>
+        <source>No se puede calcular.
+
+%1</source>
+        <translation>Cannot calculate.
+
+%1</translation>
+    </message>
+    <message>
+        <source>No se puede guardar el caso.
+
+%1</source>
+        <translation>Cannot save the case.
+
+%1</translation>
+    </message>
+    <message>
+        <source>El caso guarda datos del tren que no se pueden usar; la ventana «Tren Claus» muestra en su lugar los valores por defecto.
+
+%1</source>
+        <translation>The case holds train data that cannot be used; the “Claus train” window shows the default values instead.
+
+%1</translation>
+    </message>
+    <message>
+        <source>El caso guarda datos del horno que no se pueden usar; la ventana «Horno adiabático» muestra en su lugar los valores por defecto.
+
+%1</source>
+        <translation>The case holds furnace data that cannot be used; the “Adiabatic furnace” window shows the default values instead.
+
+%1</translation>
+    </message>
+    <message>
+        <source>No se pudo abrir el caso
+%1
+
+%2</source>
+        <translation>The case could not be opened
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>No se pudo guardar el caso
+%1
+
+%2</source>
+        <translation>The case could not be saved
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>El caso tiene cambios sin guardar.
+¿Desea guardarlos?</source>
+        <translation>The case has unsaved changes.
+Do you want to save them?</translation>
+    </message>
+    <message>
+        <source>El caso «%1» tiene cambios sin guardar.
+¿Desea guardarlos?</source>
+        <translation>The case “%1” has unsaved changes.
+Do you want to save them?</translation>
+    </message>
+    <message>
+        <source>&amp;Guardar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;No guardar</source>
+        <translation>Do&amp;n’t save</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>No se pudo guardar %1
+%2
+
+%3</source>
+        <translation>Could not save %1
+%2
+
+%3</translation>
+    </message>
+    <message>
+        <source>Abrir caso</source>
+        <translation>Open case</translation>
+    </message>
+    <message>
+        <source>Guardar caso como</source>
+        <translation>Save case as</translation>
+    </message>
+    <message>
+        <source>Guardar informe</source>
+        <translation>Save report</translation>
+    </message>
+    <message>
+        <source>Informes de texto (*.txt);;Todos los archivos (*)</source>
+        <translation>Text reports (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>el informe</source>
+        <translation>the report</translation>
+    </message>
+    <message>
+        <source>Exportar resultados (CSV)</source>
+        <translation>Export results (CSV)</translation>
+    </message>
+    <message>
+        <source>Tablas CSV (*.csv);;Todos los archivos (*)</source>
+        <translation>CSV tables (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>los resultados</source>
+        <translation>the results</translation>
+    </message>
+    <message>
+        <source>Tavirelo %1
+
+Equilibrio químico de los gases del horno de reacción de una unidad Claus de recuperación de azufre, por minimización de la energía libre de Gibbs (potenciales de los elementos), con hasta cinco especies de cantidad fija (equilibrio modificado).</source>
+        <translation>Tavirelo %1
+
+Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery unit, by minimisation of the Gibbs free energy (element potentials), with up to five species of fixed amount (modified equilibrium).</translation>
+    </message>
+    <message>
+        <source>Cálculo del equilibrio químico modificado</source>
+        <translation>Modified chemical equilibrium calculation</translation>
+    </message>
+</context>
+<context>
+    <name>tav::TForm2</name>
+    <message>
+        <source>Moles en equilibrio químico</source>
+        <translation>Moles in chemical equilibrium</translation>
+    </message>
+    <message>
+        <source>Componente             Moles</source>
+        <translation>Component              Moles</translation>
+    </message>
+    <message>
+        <source>Restricciones en minimización de</source>
+        <translation>Restrictions on minimising the</translation>
+    </message>
+    <message>
+        <source>Energía libre de Gibbs</source>
+        <translation>Gibbs free energy</translation>
+    </message>
+    <message>
+        <source>Componente       Restricción </source>
+        <translation>Component        Restriction </translation>
+    </message>
+    <message>
+        <source>&amp;Terminar</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Moles de %1: se esperaba un número real en lugar de &quot;%2&quot;; se conserva el valor anterior (%3).</source>
+        <translation>Moles of %1: a real number was expected instead of &quot;%2&quot;; the previous value is kept (%3).</translation>
+    </message>
+    <message>
+        <source>Restricción de %1: se esperaba un número real en lugar de &quot;%2&quot;; se conserva el valor anterior (%3).</source>
+        <translation>Restriction of %1: a real number was expected instead of &quot;%2&quot;; the previous value is kept (%3).</translation>
+    </message>
+</context>
+<context>
+    <name>tav::THelpWindow</name>
+    <message>
+        <source>Ayuda de Tavirelo</source>
+        <translation>Tavirelo help</translation>
+    </message>
+    <message>
+        <source>&amp;Contenido</source>
+        <translation>&amp;Contents</translation>
+    </message>
+    <message>
+        <source>A&amp;trás</source>
+        <translation>&amp;Back</translation>
+    </message>
+    <message>
+        <source>Ce&amp;rrar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;No se encontró la ayuda&lt;/h2&gt;&lt;p&gt;El documento &lt;b&gt;%1&lt;/b&gt; no está junto al programa ni en &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;The help was not found&lt;/h2&gt;&lt;p&gt;The document &lt;b&gt;%1&lt;/b&gt; is neither beside the program nor in &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>tav::TTrainDialog</name>
+    <message>
+        <source>no hallada</source>
+        <translation>not found</translation>
+    </message>
+    <message>
+        <source>sin vapor de azufre</source>
+        <translation>no sulfur vapour</translation>
+    </message>
+    <message>
+        <source>Rocío (C)</source>
+        <translation>Dew point (°C)</translation>
+    </message>
+    <message>
+        <source>Etapas</source>
+        <translation>Stages</translation>
+    </message>
+    <message>
+        <source>Gráficos</source>
+        <translation>Charts</translation>
+    </message>
+</context>
+</TS>
