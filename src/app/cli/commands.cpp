@@ -231,6 +231,11 @@ void NoteDefaults(std::ostream& err, const fs::path& problemFile, bool pressure,
 
 }  // namespace
 
+Case ReadProblem(const fs::path& file, const std::optional<std::string>& text,
+                 DefaultedValues* defaulted) {
+  return text ? ParseCase(*text, file.string(), defaulted) : ReadCaseFile(file, defaulted);
+}
+
 fs::path ChooseDataBank(const std::optional<fs::path>& requested, const fs::path& workDir,
                         const fs::path& programDir, const fs::path& installed) {
   // Relative paths of the run are taken from its working directory; the one given on the command
@@ -251,7 +256,8 @@ fs::path ChooseDataBank(const std::optional<fs::path>& requested, const fs::path
 void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err) {
   DefaultedValues defaulted;
   const Case read =
-      request.ProblemFile ? ReadCaseFile(*request.ProblemFile, &defaulted) : DefaultCase();
+      request.ProblemFile ? ReadProblem(*request.ProblemFile, request.ProblemText, &defaulted)
+                          : DefaultCase();
   if (const char* why = RunFeedProblem(read.Feed))
     throw BadInput(request.ProblemFile->string() + ": " + why);
   ProblemState problem = ProblemOf(read);
@@ -296,7 +302,7 @@ void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& er
 
 void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err) {
   DefaultedValues defaulted;
-  const Case problem = ReadCaseFile(request.ProblemFile, &defaulted);
+  const Case problem = ReadProblem(request.ProblemFile, request.ProblemText, &defaulted);
   const double pressureAtm = request.PressureAtm.value_or(problem.PressureAtm);
   if (PressureProblem(pressureAtm) != nullptr)
     throw BadInput("--pressure-atm must be a number above 0 and at most 1000, not " +
@@ -356,7 +362,7 @@ void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err)
 
 void RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err) {
   DefaultedValues defaulted;
-  const Case problem = ReadCaseFile(request.ProblemFile, &defaulted);
+  const Case problem = ReadProblem(request.ProblemFile, request.ProblemText, &defaulted);
   const std::vector<double> temperaturesC =
       TemperatureRangeC(request.FromC, request.ToC, request.StepC);
   std::vector<double> pressuresAtm = request.PressuresAtm;

@@ -20,6 +20,7 @@ enum class ReportFormat { Text, Raw, Json };
 
 struct ReportRequest {
   std::optional<std::filesystem::path> ProblemFile;  // the default problem when absent
+  std::optional<std::string> ProblemText;  // the case itself (ProblemFile then only names it)
   std::optional<std::filesystem::path> BankFile;
   // Where the run writes its files; absent, a private temporary folder made for this run and
   // removed at its end (kept, and named in the message, when a failure leaves files in it).
@@ -32,6 +33,7 @@ struct ReportRequest {
 
 struct SolveRequest {
   std::filesystem::path ProblemFile;
+  std::optional<std::string> ProblemText;  // the case itself (ProblemFile then only names it)
   double TemperatureK = 0.0;
   std::optional<double> PressureAtm;  // the problem's pressure when absent
   bool Unrestricted = false;
@@ -43,6 +45,7 @@ struct SolveRequest {
 
 struct SweepRequest {
   std::filesystem::path ProblemFile;
+  std::optional<std::string> ProblemText;  // the case itself (ProblemFile then only names it)
   double FromC = 0.0;
   double ToC = 0.0;
   double StepC = 0.0;
@@ -59,6 +62,7 @@ struct SweepRequest {
 // problem file (or its defaults).
 struct FurnaceRequest {
   std::filesystem::path ProblemFile;
+  std::optional<std::string> ProblemText;  // the case itself (ProblemFile then only names it)
   std::optional<double> InletC;
   std::optional<double> HeatLossPercent;
   std::optional<double> OxidantO2Fraction;
@@ -78,6 +82,7 @@ struct FurnaceRequest {
 // the first unit on.
 struct TrainRequest {
   std::filesystem::path ProblemFile;
+  std::optional<std::string> ProblemText;  // the case itself (ProblemFile then only names it)
   std::optional<int> Converters;
   std::optional<double> BoilerC;
   std::vector<double> CondensersC;
@@ -145,6 +150,10 @@ void RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err)
 // the end), after writing what it computed.
 std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& err);
 void RunTrainSweep(const TrainSweepRequest& request, std::ostream& out, std::ostream& err);
+
+// The problem of a command: the case text given, else the file.
+Case ReadProblem(const std::filesystem::path& file, const std::optional<std::string>& text,
+                 DefaultedValues* defaulted = nullptr);
 
 // The data bank: the one asked for; else the first of banco.ban in `workDir` (the working folder
 // given on the command line, or the current directory), beside the program and the installed one

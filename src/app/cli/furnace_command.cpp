@@ -61,7 +61,7 @@ std::vector<std::string> MessagesOf(const FurnaceResult& result, const MemorySin
 }  // namespace
 
 void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& /*err*/) {
-  const Case problem = ReadCaseFile(request.ProblemFile);
+  const Case problem = ReadProblem(request.ProblemFile, request.ProblemText);
   const FurnaceSettings settings = FurnaceSettingsOf(problem, request.ProblemFile.string());
   const double inletC = request.InletC.value_or(settings.InletTemperatureC);
   const double lossPercent = request.HeatLossPercent.value_or(settings.HeatLossPercent);

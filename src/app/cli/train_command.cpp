@@ -301,7 +301,7 @@ nlohmann::ordered_json TrainCommandJson(const TrainResult& result,
 }
 
 std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostream& /*err*/) {
-  const Case problem = ReadCaseFile(request.ProblemFile);
+  const Case problem = ReadProblem(request.ProblemFile, request.ProblemText);
   const TrainConditions conditions = TrainConditionsFor(request, problem);
   const FlowSettings flows =
       FlowsFor(problem, request.ProblemFile.string(), request.FlowUnit, request.FeedTotal);

@@ -19,7 +19,7 @@ namespace tav::cli {
 
 void RunTrainSweep(const TrainSweepRequest& request, std::ostream& out, std::ostream& /*err*/) {
   const TrainRequest& train = request.Train;
-  const Case problem = ReadCaseFile(train.ProblemFile);
+  const Case problem = ReadProblem(train.ProblemFile, train.ProblemText);
   FurnaceSettings furnace = FurnaceSettingsOf(problem, train.ProblemFile.string());
   if (train.OxidantO2Fraction) {
     if (const char* why = OxidantFractionProblem(*train.OxidantO2Fraction))

@@ -78,7 +78,7 @@ Json UnitJson(const SulfurRecoveryUnitResult& unit, const TrainConditions& condi
 }
 
 void RunUnit(const UnitRequest& request, std::ostream& out, std::ostream& /*err*/) {
-  const Case problem = ReadCaseFile(request.Train.ProblemFile);
+  const Case problem = ReadProblem(request.Train.ProblemFile, request.Train.ProblemText);
   const TrainConditions conditions = TrainConditionsFor(request.Train, problem);
   const TailGasConditions tailGas = TailGasConditionsFor(request);
   const FlowSettings flows = FlowsFor(problem, request.Train.ProblemFile.string(),

@@ -1,5 +1,6 @@
-// tavirelo-cli: the calculation run, single equilibrium solves, sweeps, the furnace's adiabatic
-// temperature and air demand, and the Claus train's sulfur recovery, from scripts.
+// The command line of tavirelo-cli as a function: the program, its `batch` command and the Python
+// module all run commands through RunCommandLine, so that every option a command takes is at once
+// a batch option and a keyword of the module.
 //
 // Exit status: 0 the calculation ran (solver statuses are in the output); 2 bad usage or a bad
 // problem file; 3 no readable or sound data bank, a working folder another run holds, or another
@@ -7,9 +8,11 @@
 // unit without an answer (its output still shows the stages up to it); 1 only for a fault of the
 // program itself. Every error is one line on standard error.
 
+#include "app/cli/command_line.hpp"
+
 #include <charconv>
 #include <filesystem>
-#include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -20,27 +23,33 @@
 #include "app/cli/commands.hpp"
 #include "claus/claus_train.hpp"
 #include "model/errors.hpp"
+#include "run/case_file.hpp"
 #include "run/train_sweep.hpp"
 
+namespace tav::cli {
 namespace {
 
-constexpr int kBadUsage = 2;
-constexpr int kInputOutput = 3;
-constexpr int kNumericFailure = 4;
-constexpr int kOther = 1;
+namespace fs = std::filesystem;
 
-int Fail(int status, std::string message) {
+// A message on one line, whatever the failure's text holds.
+std::string OneLine(std::string message) {
   for (char& c : message)
     if (c == '\n' || c == '\r') c = ' ';
-  std::cerr << "tavirelo-cli: " << message << '\n';
-  return status;
+  return message;
 }
 
-// The folder of the running program: the data bank is looked for beside it.
-std::filesystem::path ProgramDir() {
-  std::error_code error;
-  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : program.parent_path();
+// A case given on standard input, refused unread beyond the size no real case comes near.
+std::string ReadProblemText(std::istream& in, const std::string& name) {
+  std::string text;
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kLargestCaseFile)
+      throw BadInput(name + ": larger than " + std::to_string(kLargestCaseFile) +
+                     " bytes, far beyond any case");
+  }
+  if (in.bad()) throw IoError(name + ": cannot read");
+  return text;
 }
 
 // A number option's text: the whole of it one number ("nan" and "inf" too, refused later with
@@ -104,7 +113,7 @@ std::string HydrolysisHelp() {
   std::string help =
       "Share of COS and CS2 hydrolysed in the first converter (0), or a catalyst's typical "
       "share:";
-  for (const tav::HydrolysisPreset& preset : tav::kHydrolysisPresets)
+  for (const HydrolysisPreset& preset : kHydrolysisPresets)
     help += std::string(" ") + preset.Name + " = " + std::to_string(preset.Fraction).substr(0, 4) +
             " (" + preset.Source + ");";
   help.back() = '.';
@@ -113,9 +122,12 @@ std::string HydrolysisHelp() {
 
 // Adds the train's options to `command`; `options` must outlive the parse (it holds the lists'
 // text).
-void AddTrainOptions(CLI::App* command, tav::cli::TrainRequest& train, TrainOptions& options,
+void AddTrainOptions(CLI::App* command, TrainRequest& train, TrainOptions& options,
                      const CLI::Validator& number, const CLI::Validator& numberList) {
-  command->add_option("--problem", train.ProblemFile, "Problem file (JSON)")->required();
+  command
+      ->add_option("--problem", train.ProblemFile,
+                   "Problem file (JSON); - reads it from standard input")
+      ->required();
   command->add_option("--converters", train.Converters, "Catalytic converters, 1 to 3 (2)")
       ->check(CLI::Range(1, 3));
   command->add_option("--boiler-c", train.BoilerC, "Waste-heat boiler outlet in C (315)")
@@ -240,7 +252,7 @@ void AddTrainOptions(CLI::App* command, tav::cli::TrainRequest& train, TrainOpti
 }
 
 // The lists given, split once their text has been checked whole.
-void ReadTrainLists(const TrainOptions& options, tav::cli::TrainRequest& train) {
+void ReadTrainLists(const TrainOptions& options, TrainRequest& train) {
   if (options.Condensers->count() > 0) train.CondensersC = NumberList(options.CondensersText);
   if (options.Reheat->count() > 0) train.ReheatC = NumberList(options.ReheatText);
   if (options.Approach->count() > 0) train.ApproachK = NumberList(options.ApproachText);
@@ -249,9 +261,8 @@ void ReadTrainLists(const TrainOptions& options, tav::cli::TrainRequest& train) 
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  using namespace tav::cli;
-
+RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStreams& io,
+                          const ProgramPlaces& places, const std::string& problemName) {
   CLI::App app{
       "Tavirelo from the command line: the calculation run of a Claus furnace problem, single "
       "restricted equilibrium solves, sweeps over temperature and pressure, the furnace's "
@@ -267,14 +278,16 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
 
   ReportRequest report;
-  report.ProgramDir = ProgramDir();
-  report.InstalledBank = TAV_INSTALLED_BANK;
+  report.ProgramDir = places.ProgramDir;
+  report.InstalledBank = places.InstalledBank;
   bool raw = false;
   bool json = false;
   auto* reportCommand = app.add_subcommand(
       "report", "Run the whole calculation and print its report (UTF-8 text by default).");
-  reportCommand->add_option("--problem", report.ProblemFile,
-                            "Problem file (JSON); the default problem when left out");
+  reportCommand->add_option(
+      "--problem", report.ProblemFile,
+      "Problem file (JSON), - reads it from standard input; the default problem "
+      "when left out");
   reportCommand->add_option("--bank", report.BankFile,
                             "Data bank; else banco.ban in --workdir (the current directory "
                             "without it), beside the program, then the installed one");
@@ -290,10 +303,13 @@ int main(int argc, char** argv) {
 
   SolveRequest solve;
   solve.ProgramDir = report.ProgramDir;
-  solve.InstalledBank = TAV_INSTALLED_BANK;
+  solve.InstalledBank = places.InstalledBank;
   auto* solveCommand =
       app.add_subcommand("solve", "One restricted equilibrium solve of the problem's feed.");
-  solveCommand->add_option("--problem", solve.ProblemFile, "Problem file (JSON)")->required();
+  solveCommand
+      ->add_option("--problem", solve.ProblemFile,
+                   "Problem file (JSON); - reads it from standard input")
+      ->required();
   solveCommand->add_option("--temperature-k", solve.TemperatureK, "Temperature in K")
       ->required()
       ->check(number);
@@ -309,12 +325,15 @@ int main(int argc, char** argv) {
 
   SweepRequest sweep;
   sweep.ProgramDir = report.ProgramDir;
-  sweep.InstalledBank = TAV_INSTALLED_BANK;
+  sweep.InstalledBank = places.InstalledBank;
   auto* sweepCommand = app.add_subcommand(
       "sweep",
       "Equilibrium of the problem's feed over a range of temperatures (and pressures): one line "
       "per point with status, conversion and the 14 amounts (CSV by default).");
-  sweepCommand->add_option("--problem", sweep.ProblemFile, "Problem file (JSON)")->required();
+  sweepCommand
+      ->add_option("--problem", sweep.ProblemFile,
+                   "Problem file (JSON); - reads it from standard input")
+      ->required();
   sweepCommand->add_option("--from-c", sweep.FromC, "First temperature in °C")
       ->required()
       ->check(number);
@@ -326,8 +345,10 @@ int main(int argc, char** argv) {
       ->check(number);
   sweepCommand
       ->add_option("--pressure-atm", sweep.PressuresAtm,
-                   "Pressure in atm; may be given more than once; the problem's when left out")
+                   "Pressure in atm; may be given more than once, or as a list (1,2); the "
+                   "problem's when left out")
       ->take_all()
+      ->delimiter(',')
       ->check(number);
   sweepCommand->add_flag("--restricted", sweep.Restricted,
                          "Hold the problem's restrictions (unrestricted by default)");
@@ -339,11 +360,14 @@ int main(int argc, char** argv) {
   sweepCommand->add_flag("--json", sweep.Json, "An array of JSON objects")->excludes(csvFlag);
   FurnaceRequest furnace;
   furnace.ProgramDir = report.ProgramDir;
-  furnace.InstalledBank = TAV_INSTALLED_BANK;
+  furnace.InstalledBank = places.InstalledBank;
   auto* furnaceCommand = app.add_subcommand(
       "furnace",
       "Adiabatic temperature of the problem's feed, and the oxidant for an H2S/SO2 ratio.");
-  furnaceCommand->add_option("--problem", furnace.ProblemFile, "Problem file (JSON)")->required();
+  furnaceCommand
+      ->add_option("--problem", furnace.ProblemFile,
+                   "Problem file (JSON); - reads it from standard input")
+      ->required();
   furnaceCommand
       ->add_option("--inlet-c", furnace.InletC,
                    "Temperature of the feed and oxidant in C; the problem's "
@@ -386,7 +410,7 @@ int main(int argc, char** argv) {
 
   TrainRequest train;
   train.ProgramDir = report.ProgramDir;
-  train.InstalledBank = TAV_INSTALLED_BANK;
+  train.InstalledBank = places.InstalledBank;
   auto* trainCommand = app.add_subcommand(
       "train",
       "The Claus train: furnace, waste-heat boiler, condensers and catalytic converters, with the "
@@ -397,7 +421,7 @@ int main(int argc, char** argv) {
 
   UnitRequest unit;
   unit.Train.ProgramDir = report.ProgramDir;
-  unit.Train.InstalledBank = TAV_INSTALLED_BANK;
+  unit.Train.InstalledBank = places.InstalledBank;
   auto* unitCommand = app.add_subcommand(
       "unit",
       "The closed sulfur recovery unit: the Claus train, then the tail-gas unit (hydrogenation "
@@ -440,7 +464,7 @@ int main(int argc, char** argv) {
 
   TrainSweepRequest trainSweep;
   trainSweep.Train.ProgramDir = report.ProgramDir;
-  trainSweep.Train.InstalledBank = TAV_INSTALLED_BANK;
+  trainSweep.Train.InstalledBank = places.InstalledBank;
   auto* trainSweepCommand = app.add_subcommand(
       "train-sweep",
       "What if: one setting of the Claus train over a range, a whole train per value; one row per "
@@ -448,7 +472,7 @@ int main(int argc, char** argv) {
   TrainOptions trainSweepOptions;
   AddTrainOptions(trainSweepCommand, trainSweep.Train, trainSweepOptions, number, numberList);
   std::string settingHelp = "The setting to vary:";
-  for (const std::string& name : tav::TrainSweepSettingNames()) settingHelp += " " + name;
+  for (const std::string& name : TrainSweepSettingNames()) settingHelp += " " + name;
   trainSweepCommand->add_option("--setting", trainSweep.Setting, settingHelp)->required();
   trainSweepCommand->add_option("--from", trainSweep.From, "First value")
       ->required()
@@ -459,67 +483,125 @@ int main(int argc, char** argv) {
       ->check(number);
   trainSweepCommand->add_flag("--json", trainSweep.Train.Json, "An array of JSON objects");
 
+  unsigned jobs = 0;
+  std::optional<fs::path> batchBank;
+  auto* batchCommand = app.add_subcommand(
+      "batch",
+      "Many calculations, one a line of standard input, each a JSON object {\"id\": ..., "
+      "\"command\": \"train\", \"case\": {...}, \"options\": {\"air_for_ratio\": 2, ...}} "
+      "(options named as the command's, without the dashes, - as _). One JSON line out for each, "
+      "in input order: {\"id\": ..., \"exit\": 0, \"result\": {...}} (what the command's --json "
+      "gives) or {\"id\": ..., \"exit\": 2, \"error\": \"...\"}; a train that stopped gives "
+      "both its result and its error, with exit 4. Exits with 0 when every line gave 0, else 2.");
+  batchCommand->add_option("--jobs", jobs, "Calculations at once (the cores when left out)")
+      ->check(CLI::Range(1u, 1024u));
+  batchCommand->add_option("--bank", batchBank,
+                           "Data bank; else banco.ban in the current directory, beside the "
+                           "program, then the installed one");
+
   // A first word that is neither an option nor a subcommand is a misspelt subcommand, not a
   // missing one.
-  if (argc > 1 && argv[1][0] != '-') {
+  if (!args.empty() && !args.front().empty() && args.front()[0] != '-') {
     std::string names;
     bool known = false;
     for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
-      known = known || command->get_name() == argv[1];
+      known = known || command->get_name() == args.front();
       names += (names.empty() ? "" : ", ") + command->get_name();
     }
     if (!known)
-      return Fail(kBadUsage, "unknown subcommand \"" + std::string(argv[1]) +
-                                 "\" (expected one of " + names + "; see tavirelo-cli --help)");
+      throw BadInput("unknown subcommand \"" + args.front() + "\" (expected one of " + names +
+                     "; see tavirelo-cli --help)");
   }
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
-    app.parse(argc, argv);
+    app.parse(reversed);
   } catch (const CLI::ParseError& error) {
-    if (error.get_exit_code() == 0) return app.exit(error);  // --help
-    return Fail(kBadUsage, std::string(error.what()) + " (see tavirelo-cli --help)");
+    if (error.get_exit_code() == 0) {  // --help
+      app.exit(error, io.Out, io.Err);
+      return {};
+    }
+    throw BadInput(std::string(error.what()) + " (see tavirelo-cli --help)");
   }
 
-  try {
-    if (*reportCommand) {
-      report.Format = raw ? ReportFormat::Raw : json ? ReportFormat::Json : ReportFormat::Text;
-      RunReport(report, std::cout, std::cerr);
-    } else if (*furnaceCommand) {
-      furnace.AirForRatio = ratioOption->count() > 0;
-      RunFurnace(furnace, std::cout, std::cerr);
-    } else if (*trainCommand) {
-      train.AirForRatio = trainOptions.Ratio->count() > 0;
-      train.AirForTailRatio = trainOptions.TailRatio->count() > 0;
-      ReadTrainLists(trainOptions, train);
-      if (const std::string stopped = RunTrain(train, std::cout, std::cerr); !stopped.empty()) {
-        std::cout.flush();
-        return Fail(kNumericFailure, "the train stopped: " + stopped);
-      }
-    } else if (*trainSweepCommand) {
-      trainSweep.Train.AirForRatio = trainSweepOptions.Ratio->count() > 0;
-      trainSweep.Train.AirForTailRatio = trainSweepOptions.TailRatio->count() > 0;
-      ReadTrainLists(trainSweepOptions, trainSweep.Train);
-      RunTrainSweep(trainSweep, std::cout, std::cerr);
-    } else if (*unitCommand) {
-      unit.Train.AirForRatio = unitOptions.Ratio->count() > 0;
-      unit.Train.AirForTailRatio = unitOptions.TailRatio->count() > 0;
-      ReadTrainLists(unitOptions, unit.Train);
-      unit.TailGasUnit = !withoutTgtu;
-      RunUnit(unit, std::cout, std::cerr);
-    } else if (*solveCommand) {
-      RunSolve(solve, std::cout, std::cerr);
-    } else {
-      RunSweep(sweep, std::cout, std::cerr);
-    }
-    std::cout.flush();
-    if (!std::cout) return Fail(kInputOutput, "standard output: write failed");
-  } catch (const tav::BadInput& error) {
-    return Fail(kBadUsage, error.what());
-  } catch (const tav::IoError& error) {
-    return Fail(kInputOutput, error.what());
-  } catch (const tav::NumericFailure& error) {
-    return Fail(kNumericFailure, std::string("the calculation stopped: ") + error.what());
-  } catch (const std::exception& error) {
-    return Fail(kOther, error.what());
+  // A problem given as "-" is read from standard input and named `problemName` in messages.
+  const auto takeInput = [&](fs::path& file, std::optional<std::string>& text) {
+    if (file != "-") return;
+    text = ReadProblemText(io.In, problemName);
+    file = problemName;
+  };
+  if (*reportCommand) {
+    if (report.ProblemFile) takeInput(*report.ProblemFile, report.ProblemText);
+    report.Format = raw ? ReportFormat::Raw : json ? ReportFormat::Json : ReportFormat::Text;
+    RunReport(report, io.Out, io.Err);
+  } else if (*furnaceCommand) {
+    takeInput(furnace.ProblemFile, furnace.ProblemText);
+    furnace.AirForRatio = ratioOption->count() > 0;
+    RunFurnace(furnace, io.Out, io.Err);
+  } else if (*trainCommand) {
+    takeInput(train.ProblemFile, train.ProblemText);
+    train.AirForRatio = trainOptions.Ratio->count() > 0;
+    train.AirForTailRatio = trainOptions.TailRatio->count() > 0;
+    ReadTrainLists(trainOptions, train);
+    if (const std::string stopped = RunTrain(train, io.Out, io.Err); !stopped.empty())
+      return {kNumericFailure, OneLine("the train stopped: " + stopped)};
+  } else if (*trainSweepCommand) {
+    takeInput(trainSweep.Train.ProblemFile, trainSweep.Train.ProblemText);
+    trainSweep.Train.AirForRatio = trainSweepOptions.Ratio->count() > 0;
+    trainSweep.Train.AirForTailRatio = trainSweepOptions.TailRatio->count() > 0;
+    ReadTrainLists(trainSweepOptions, trainSweep.Train);
+    RunTrainSweep(trainSweep, io.Out, io.Err);
+  } else if (*unitCommand) {
+    takeInput(unit.Train.ProblemFile, unit.Train.ProblemText);
+    unit.Train.AirForRatio = unitOptions.Ratio->count() > 0;
+    unit.Train.AirForTailRatio = unitOptions.TailRatio->count() > 0;
+    ReadTrainLists(unitOptions, unit.Train);
+    unit.TailGasUnit = !withoutTgtu;
+    RunUnit(unit, io.Out, io.Err);
+  } else if (*solveCommand) {
+    takeInput(solve.ProblemFile, solve.ProblemText);
+    RunSolve(solve, io.Out, io.Err);
+  } else if (*sweepCommand) {
+    takeInput(sweep.ProblemFile, sweep.ProblemText);
+    RunSweep(sweep, io.Out, io.Err);
+  } else if (*batchCommand) {
+    const fs::path bank = ChooseDataBank(batchBank, ".", places.ProgramDir, places.InstalledBank);
+    return {RunBatch(io, jobs, bank, places), {}};
   }
-  return 0;
+  return {};
 }
+
+FailureText DescribeFailure(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const BadInput& error) {
+    return {kBadUsage, OneLine(error.what())};
+  } catch (const IoError& error) {
+    return {kInputOutput, OneLine(error.what())};
+  } catch (const NumericFailure& error) {
+    return {kNumericFailure, OneLine(std::string("the calculation stopped: ") + error.what())};
+  } catch (const std::exception& error) {
+    return {kProgramFault, OneLine(error.what())};
+  } catch (...) {
+    return {kProgramFault, "unknown failure"};
+  }
+}
+
+int Execute(const std::vector<std::string>& args, const CommandStreams& io,
+            const ProgramPlaces& places) {
+  try {
+    const RunOutcome outcome = RunCommandLine(args, io, places);
+    io.Out.flush();
+    if (!io.Out) {
+      io.Err << "tavirelo-cli: standard output: write failed\n";
+      return kInputOutput;
+    }
+    if (!outcome.Message.empty()) io.Err << "tavirelo-cli: " << outcome.Message << '\n';
+    return outcome.Status;
+  } catch (...) {
+    const FailureText failure = DescribeFailure(std::current_exception());
+    io.Err << "tavirelo-cli: " << failure.Message << '\n';
+    return failure.Status;
+  }
+}
+
+}  // namespace tav::cli

@@ -1,0 +1,84 @@
+#pragma once
+// The command line as a function. The program, its `batch` command and the Python module run every
+// command through RunCommandLine, so that an option a command gains is at once a batch option and
+// a keyword of the module, and each result is the one text the command's --json prints.
+
+#include <exception>
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace tav::cli {
+
+// Exit statuses of the program.
+inline constexpr int kBadUsage = 2;
+inline constexpr int kInputOutput = 3;
+inline constexpr int kNumericFailure = 4;
+inline constexpr int kProgramFault = 1;
+
+// Where the data bank is looked for when none is given: beside the program, then the installed one.
+struct ProgramPlaces {
+  std::filesystem::path ProgramDir;
+  std::filesystem::path InstalledBank;
+};
+
+struct CommandStreams {
+  std::istream& In;  // the problem with --problem -, the lines of batch
+  std::ostream& Out;
+  std::ostream& Err;
+};
+
+// How a command that ran ended: its exit status, and for a nonzero one that raised nothing (a train
+// that stopped at a unit, after writing what it computed) its one-line message.
+struct RunOutcome {
+  int Status = 0;
+  std::string Message;
+};
+
+// Runs one command line (the arguments after the program's name) and returns how it ended when it
+// ran (batch: 2 when a line failed). Bad usage raises BadInput with the parser's text; the
+// commands raise BadInput, IoError and NumericFailure. A problem read from `In` (--problem -) is
+// named `problemName` in messages.
+RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStreams& io,
+                          const ProgramPlaces& places,
+                          const std::string& problemName = "standard input");
+
+// A failure's exit status and its one-line message, as the program prints it after its name.
+struct FailureText {
+  int Status;
+  std::string Message;
+};
+FailureText DescribeFailure(std::exception_ptr failure);
+
+// The program: RunCommandLine with each failure turned into its status and one line on Err.
+int Execute(const std::vector<std::string>& args, const CommandStreams& io,
+            const ProgramPlaces& places);
+
+// One command on a case given as a JSON object (null: none, for report's default problem) with the
+// data bank `bank`, and its options as a JSON object named as the command line's without the
+// dashes, '-' as '_': {"air_for_ratio": 2} is --air-for-ratio 2, true a flag, false and null left
+// out, a list its values one after another. Returns the text the command's --json prints, and how
+// the command ended (a train that stopped still gives its text). Raises as RunCommandLine does; a
+// case or option at fault raises BadInput.
+struct JsonOutcome {
+  std::string Text;
+  RunOutcome Outcome;
+};
+JsonOutcome RunCommandJson(std::string_view command, const nlohmann::ordered_json& problem,
+                           const nlohmann::ordered_json& options, const std::filesystem::path& bank,
+                           const ProgramPlaces& places);
+
+// The command line's arguments for RunCommandJson's options.
+std::vector<std::string> OptionArguments(const nlohmann::ordered_json& options);
+
+// tavirelo-cli batch: one JSON line of `io.In` a calculation, `jobs` at once (0: the cores), one
+// JSON line of `io.Out` for each in input order. Returns 0 when every line gave 0, else 2.
+int RunBatch(const CommandStreams& io, unsigned jobs, const std::filesystem::path& bank,
+             const ProgramPlaces& places);
+
+}  // namespace tav::cli
