@@ -1,0 +1,90 @@
+// _tavirelo: the command line's entry point for Python. The core runs without the interpreter
+// lock; each call builds all it uses, so calls from several threads share nothing.
+
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>  // std::optional as None
+
+#include <nlohmann/json.hpp>
+
+#include "app/cli/command_line.hpp"
+#include "app/cli/commands.hpp"
+#include "model/data_bank.hpp"
+#include "model/errors.hpp"
+
+namespace py = pybind11;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The command line's failures as Python's: its message, the kind by its exit status.
+[[noreturn]] void RaiseAsPython(std::exception_ptr failure) {
+  const tav::cli::FailureText text = tav::cli::DescribeFailure(failure);
+  PyObject* type = PyExc_RuntimeError;
+  if (text.Status == tav::cli::kBadUsage) type = PyExc_ValueError;
+  if (text.Status == tav::cli::kInputOutput) type = PyExc_OSError;
+  if (text.Status == tav::cli::kNumericFailure) type = PyExc_FloatingPointError;
+  PyErr_SetString(type, text.Message.c_str());
+  throw py::error_already_set();
+}
+
+Json ParseGiven(const std::optional<std::string>& text, const char* what) {
+  if (!text) return nullptr;
+  try {
+    return Json::parse(*text);
+  } catch (const Json::parse_error&) {
+    throw tav::BadInput(std::string("the ") + what + " is not JSON");
+  }
+}
+
+std::string Run(const std::string& command, const std::optional<std::string>& caseText,
+                const std::optional<std::string>& optionsText, const std::string& bank,
+                const std::string& programDir) {
+  std::exception_ptr failure;
+  std::string result;
+  {
+    py::gil_scoped_release unlocked;
+    try {
+      // A train that stopped at a unit is no error here: its status is in its result.
+      result = tav::cli::RunCommandJson(command, ParseGiven(caseText, "case"),
+                                        ParseGiven(optionsText, "options"), bank,
+                                        {programDir, TAV_INSTALLED_BANK})
+                   .Text;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  if (failure) RaiseAsPython(failure);
+  return result;
+}
+
+std::string FindBank(const std::optional<std::string>& requested, const std::string& programDir) {
+  try {
+    std::optional<fs::path> given;
+    if (requested) given = *requested;
+    const fs::path path = tav::cli::ChooseDataBank(given, ".", programDir, TAV_INSTALLED_BANK);
+    tav::DataBank bank;  // a bank that cannot be used fails here, not at each calculation
+    tav::LoadDataBank(bank, path);
+    return path.string();
+  } catch (...) {
+    RaiseAsPython(std::current_exception());
+  }
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_tavirelo, module) {
+  module.doc() = "The command line of Tavirelo as functions (see the package tavirelo).";
+  module.def("run", &Run, py::arg("command"), py::arg("case_json"), py::arg("options_json"),
+             py::arg("bank"), py::arg("program_dir"),
+             "Runs a command on a case and options given as JSON text and returns the text its "
+             "--json prints.");
+  module.def("find_bank", &FindBank, py::arg("requested"), py::arg("program_dir"),
+             "The data bank the command line would take, loaded once to check it.");
+}
