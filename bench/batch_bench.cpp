@@ -11,7 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/cli/command_line.hpp"
+#include "app/cli/train_output.hpp"
 #include "claus/claus_train.hpp"
+#include "run/case_file.hpp"
+#include "run/plant_flows.hpp"
 #include "shipped_bank.hpp"
 
 namespace {
@@ -22,21 +25,18 @@ using Json = nlohmann::ordered_json;
 const char* const kCase = R"({"feed": {"H2S": 90, "CO2": 5, "H2O": 5}})";
 const cli::ProgramPlaces kPlaces{"/nonexistent", "/nonexistent/banco.ban"};
 
-Composition RichAcidGas() {
-  Composition feed{};
-  feed[sp::H2S] = 90.0;
-  feed[sp::CO2] = 5.0;
-  feed[sp::H2O] = 5.0;
-  return feed;
-}
-
-// The train alone, the bank loaded once.
+// The train alone, the bank loaded once, on the feed and conditions the train command makes of the
+// case and options of the entry point's benchmark below (the same work, stack included).
 void BM_TrainInTheCore(benchmark::State& state) {
   NullSink viewer, messages;
   EquilibriumSolver solver(bench::ShippedBank(), TraceFiles{viewer, messages});
-  TrainConditions settings;
-  settings.Air = FurnaceAir::ForRatio;
-  for (auto _ : state) benchmark::DoNotOptimize(ClausTrain(solver, RichAcidGas(), settings));
+  const Case problem = ParseCase(kCase, "case");
+  cli::TrainRequest request;
+  request.AirForRatio = true;
+  request.TargetRatio = 2.0;
+  const TrainConditions conditions = cli::TrainConditionsFor(request, problem);
+  const Composition feed = CoreFeed(problem, FlowSettingsOf(problem, "case"));
+  for (auto _ : state) benchmark::DoNotOptimize(ClausTrain(solver, feed, conditions));
 }
 BENCHMARK(BM_TrainInTheCore)->Unit(benchmark::kMillisecond);
 
