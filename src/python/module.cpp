@@ -1,10 +1,12 @@
 // _tavirelo: the command line's entry point for Python. The core runs without the interpreter
 // lock; each call builds all it uses, so calls from several threads share nothing.
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>  // std::optional as None
@@ -15,6 +17,7 @@
 #include "app/cli/commands.hpp"
 #include "model/data_bank.hpp"
 #include "model/errors.hpp"
+#include "run/study.hpp"
 
 namespace py = pybind11;
 namespace fs = std::filesystem;
@@ -77,6 +80,21 @@ std::string FindBank(const std::optional<std::string>& requested, const std::str
   }
 }
 
+// A study's samples, drawn by the core as the window draws them: the list as JSON text.
+std::string DrawSamplesJson(const std::string& caseText, const std::string& spreadsText, int count,
+                            std::uint64_t seed) {
+  try {
+    const Json problem = ParseGiven(caseText, "case");
+    const std::vector<tav::Spread> spreads = tav::SpreadsOf(ParseGiven(spreadsText, "spreads"));
+    Json samples = Json::array();
+    for (Json& sample : tav::DrawSamples(problem, spreads, count, seed))
+      samples.push_back(std::move(sample));
+    return samples.dump();
+  } catch (...) {
+    RaiseAsPython(std::current_exception());
+  }
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_tavirelo, module) {
@@ -85,6 +103,17 @@ PYBIND11_MODULE(_tavirelo, module) {
              py::arg("bank"), py::arg("program_dir"),
              "Runs a command on a case and options given as JSON text and returns the text its "
              "--json prints.");
+  module.def("draw_samples", &DrawSamplesJson, py::arg("case_json"), py::arg("spreads_json"),
+             py::arg("n"), py::arg("seed"),
+             "A Monte Carlo study's samples as JSON text: the generator and spreads of "
+             "Python's random.Random, drawn by the core.");
+  module.def(
+      "percentile",
+      [](const std::vector<double>& ascending, double level) {
+        return tav::Percentile(ascending, level);
+      },
+      py::arg("ascending"), py::arg("level"),
+      "The percentile `level` of values in rising order, linear between ranks.");
   module.def("find_bank", &FindBank, py::arg("requested"), py::arg("program_dir"),
              "The data bank the command line would take, loaded once to check it.");
 }

@@ -92,6 +92,26 @@ def test_samples_come_from_the_seed_alone():
     assert draws["results"][3] == DataBank(BANK).train(draws["samples"][3], **OPTIONS)
 
 
+@pytest.mark.parametrize("seed", [0, 1, 2 ** 32, 2 ** 40 + 5, 2 ** 64 - 1, -9])
+def test_the_cores_draws_are_pythons_for_any_seed(seed):
+    # The core draws the samples (the window draws the same); Python's generator is the reference.
+    spreads = {"feed.COS": {"normal": 0.5}, "train.boiler_C": {"triangular": [300, 300, 330]},
+               "feed.H2S": {"uniform": [55, 65]}}
+    samples = study.monte_carlo(SMALL_CASE, spreads, 40, seed, bank=BANK, command="furnace",
+                                options={"air_for_ratio": 2.0})["samples"]
+    rng = random.Random(seed)
+    for sample in samples:
+        assert sample["feed"]["COS"] == rng.normalvariate(0.0, 0.5)  # left out of the case: 0
+        assert sample["train"]["boiler_C"] == rng.triangular(300, 330, 300)
+        assert sample["feed"]["H2S"] == rng.uniform(55, 65)
+
+
+def test_seeds_that_are_no_whole_number_are_refused():
+    for seed in (1.5, "1", None, True, 2 ** 64):
+        with pytest.raises(ValueError):
+            study.monte_carlo(SMALL_CASE, {"feed.H2S": {"normal": 1.0}}, 2, seed, bank=BANK)
+
+
 def test_percentiles_are_linear_between_ranks():
     results = [{"recovery": r} for r in (0.5, 0.1, 0.4, 0.2, 0.3)] + [{"exit": 2, "error": "x"}]
     got = study.percentiles(results)["recovery"]

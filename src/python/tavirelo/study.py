@@ -1,6 +1,7 @@
 """Studies of many cases: Monte Carlo over spread inputs, and sensitivity to one setting.
 
-Every sample is drawn before anything is computed, from one ``random.Random(seed)``, so a study
+Every sample is drawn before anything is computed, by the core as the window's study draws it, with
+the generator and spreads of ``random.Random(seed)`` (a whole number), so a study
 gives the same samples and the same results bit for bit whatever runs it: local threads, or the
 workers of a ``dask.distributed`` client, however many.
 
@@ -18,16 +19,13 @@ is a result like any other, with its status.
 
 import concurrent.futures
 import copy
+import json
 import math
 import os
-import random
 
-from . import DataBank
+from . import DataBank, _tavirelo
 
 __all__ = ["monte_carlo", "sensitivity", "percentiles"]
-
-# Species sections of a case: a species left out of them is 0.
-_SPECIES_SECTIONS = ("feed", "restrictions")
 
 # Exit statuses of the command line, by the exception the module raises.
 _EXIT_STATUS = ((ValueError, 2), (OSError, 3), (FloatingPointError, 4))
@@ -47,21 +45,14 @@ def monte_carlo(case, spreads, n, seed, command="train", options=None, client=No
     """
     if not isinstance(n, int) or isinstance(n, bool) or n < 0:
         raise ValueError("n must be a whole number of at least 0, not %r" % (n,))
-    draws = [(path, _spread(path, spread)) for path, spread in _items(spreads, "spreads")]
-    bases = {path: _base_value(case, path) for path, (kind, _) in draws if kind == "normal"}
-    rng = random.Random(seed)
-    samples = []
-    for _ in range(n):
-        sample = copy.deepcopy(case)
-        for path, (kind, values) in draws:
-            if kind == "normal":
-                value = rng.normalvariate(bases[path], values)
-            elif kind == "uniform":
-                value = rng.uniform(values[0], values[1])
-            else:
-                value = rng.triangular(values[0], values[2], values[1])
-            _set(sample, path, value)
-        samples.append(sample)
+    if not isinstance(seed, int) or isinstance(seed, bool) or abs(seed) >= 2 ** 64:
+        raise ValueError("seed must be a whole number below 2**64 in size, not %r" % (seed,))
+    for path, spread in _items(spreads, "spreads"):
+        _spread(path, spread)
+    # Drawn by the core, as the window draws them: random.Random(seed)'s generator and spreads.
+    text = _tavirelo.draw_samples(json.dumps(case, allow_nan=False),
+                                  json.dumps(spreads, allow_nan=False), n, abs(seed))
+    samples = json.loads(text)
     return _study(samples, command, options, client, bank, chunk_size)
 
 
@@ -196,18 +187,6 @@ def _check_path(path):
         raise ValueError("a case key path such as \"feed.H2S\" is needed, not %r" % (path,))
 
 
-def _base_value(case, path):
-    keys = path.split(".")
-    node = case
-    for key in keys:
-        if not isinstance(node, dict) or key not in node:
-            if len(keys) == 2 and keys[0] in _SPECIES_SECTIONS:
-                return 0.0  # a species left out is 0
-            raise ValueError("a normal spread on %r needs the case to give its value" % path)
-        node = node[key]
-    return _number(node, "the case's %r" % path)
-
-
 def _set(case, path, value):
     keys = path.split(".")
     node = case
@@ -247,7 +226,4 @@ def _figures(result):
 def _percentile(ordered, level):
     if not ordered:
         return None
-    position = (len(ordered) - 1) * level / 100.0
-    low = math.floor(position)
-    high = min(low + 1, len(ordered) - 1)
-    return ordered[low] + (ordered[high] - ordered[low]) * (position - low)
+    return _tavirelo.percentile(ordered, level)
