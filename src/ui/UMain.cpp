@@ -33,6 +33,7 @@
 #include "ui/language.hpp"
 #include "ui/look.hpp"
 #include "ui/message_box.hpp"
+#include "ui/study_window.hpp"
 #include "ui/train_dialog.hpp"
 
 namespace tav {
@@ -223,6 +224,8 @@ void TForm1::BuildMenu() {
                 &TForm1::Horno1Click);
   Tren1 = item(MenuCalculos, "Tren1", tr("Tren Claus…"), QKeySequence(Qt::CTRL | Qt::Key_T),
                &TForm1::Tren1Click);
+  Estudio1 =
+      item(MenuCalculos, "Estudio1", tr("Estudio de incertidumbre…"), {}, &TForm1::Estudio1Click);
 
   MenuAyuda = menu("MenuAyuda", tr("A&yuda"));
   Ayuda1 =
@@ -351,6 +354,17 @@ void TForm1::Tren1Click() {
     ShowTrainSettings(true);
     JoinInletFields();
   }
+}
+
+// The study draws its cases around the case the windows hold when it is calculated.
+void TForm1::Estudio1Click() {
+  if (!CheckFocusedField()) return;
+  if (study_ == nullptr)
+    study_ = new TStudyWindow([this] { return CaseFromWindow(); }, bankPlaces_, this);
+  if (const std::optional<Case> current = CaseFromWindow()) study_->ShowCase(*current);
+  study_->show();
+  study_->raise();
+  study_->activateWindow();
 }
 
 // Both windows edit the case's one inlet temperature: what is typed in either field is put in the

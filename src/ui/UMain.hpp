@@ -31,6 +31,7 @@ namespace tav {
 class TForm2;
 class TFurnaceDialog;
 class TTrainDialog;
+class TStudyWindow;
 class THelpWindow;
 class TChartWindow;
 struct ChartRun;
@@ -58,6 +59,7 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   TChartWindow* ChartWindow() const { return chart_; }  // null until the chart was first asked for
   TFurnaceDialog* FurnaceDialog() const { return furnace_; }  // null until first opened
   TTrainDialog* TrainDialog() const { return train_; }        // null until first opened
+  TStudyWindow* StudyWindow() const { return study_; }        // null until first opened
   // The case file open in the window (empty for a case never saved) and whether the case differs
   // from what was last opened or saved (the train and furnace windows' settings included once
   // open).
@@ -86,6 +88,7 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   void GraficoConversion1Click();
   void Horno1Click();
   void Tren1Click();
+  void Estudio1Click();
   void AcercaDe1Click();
   // "Idioma / Language…": Spanish or English for the windows, remembered for the next start.
   void Idioma1Click();
@@ -110,10 +113,11 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   QAction* ExportarResultados1;
   QAction* Salir1;
   QAction* GraficoConversion1;
-  QAction* Horno1;   // "Horno adiabático…" (Ctrl+H)
-  QAction* Tren1;    // "Tren Claus…" (Ctrl+T)
-  QAction* Idioma1;  // "Idioma / Language…", in both languages
-  QAction* Ayuda1;   // "Contenido": answers F1
+  QAction* Horno1;    // "Horno adiabático…" (Ctrl+H)
+  QAction* Tren1;     // "Tren Claus…" (Ctrl+T)
+  QAction* Estudio1;  // "Estudio de incertidumbre…"
+  QAction* Idioma1;   // "Idioma / Language…", in both languages
+  QAction* Ayuda1;    // "Contenido": answers F1
   QAction* AcercaDe1;
 
   QLabel* Label1;
@@ -188,6 +192,7 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   TChartWindow* chart_ = nullptr;
   TFurnaceDialog* furnace_ = nullptr;
   TTrainDialog* train_ = nullptr;
+  TStudyWindow* study_ = nullptr;
   bool placed_ = false;
   QString casePath_;
   SavedCase saved_;

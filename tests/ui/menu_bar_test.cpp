@@ -60,7 +60,7 @@ class MenuBarTest : public QObject {
     QCOMPARE(Texts(Main().MenuVer->actions()),
              QStringList({"Gráfico de conversión…", "Idioma / Language…"}));
     QCOMPARE(Texts(Main().MenuCalculos->actions()),
-             QStringList({"Horno adiabático…", "Tren Claus…"}));
+             QStringList({"Horno adiabático…", "Tren Claus…", "Estudio de incertidumbre…"}));
     QCOMPARE(Texts(Main().MenuAyuda->actions()), QStringList({"Contenido", "Acerca de Tavirelo"}));
     QCOMPARE(Main().AbrirCaso1->shortcut(), QKeySequence("Ctrl+O"));
     QCOMPARE(Main().GuardarCaso1->shortcut(), QKeySequence("Ctrl+S"));

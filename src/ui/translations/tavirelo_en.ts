@@ -535,6 +535,10 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
         <source>Cálculo del equilibrio químico modificado</source>
         <translation>Modified chemical equilibrium calculation</translation>
     </message>
+    <message>
+        <source>Estudio de incertidumbre…</source>
+        <translation>Uncertainty study…</translation>
+    </message>
 </context>
 <context>
     <name>tav::TForm2</name>
@@ -592,6 +596,223 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
     <message>
         <source>&lt;h2&gt;No se encontró la ayuda&lt;/h2&gt;&lt;p&gt;El documento &lt;b&gt;%1&lt;/b&gt; no está junto al programa ni en &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;</source>
         <translation>&lt;h2&gt;The help was not found&lt;/h2&gt;&lt;p&gt;The document &lt;b&gt;%1&lt;/b&gt; is neither beside the program nor in &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>tav::TStudyWindow</name>
+    <message>
+        <source>Presión (atm)</source>
+        <translation>Pressure (atm)</translation>
+    </message>
+    <message>
+        <source>Entrada al horno (C)</source>
+        <translation>Furnace inlet (C)</translation>
+    </message>
+    <message>
+        <source>Pérdida de calor (%)</source>
+        <translation>Heat loss (%)</translation>
+    </message>
+    <message>
+        <source>O2 del oxidante (fracción)</source>
+        <translation>O2 in the oxidant (fraction)</translation>
+    </message>
+    <message>
+        <source>Aire para H2S/SO2 =</source>
+        <translation>Air for H2S/SO2 =</translation>
+    </message>
+    <message>
+        <source>Caldera, salida (C)</source>
+        <translation>Boiler outlet (C)</translation>
+    </message>
+    <message>
+        <source>Estudio de incertidumbre</source>
+        <translation>Uncertainty study</translation>
+    </message>
+    <message>
+        <source>Magnitud</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Valor del caso</source>
+        <translation>Case value</translation>
+    </message>
+    <message>
+        <source>Distribución</source>
+        <translation>Distribution</translation>
+    </message>
+    <message>
+        <source>σ</source>
+        <translation>σ</translation>
+    </message>
+    <message>
+        <source>Inferior</source>
+        <translation>Lower</translation>
+    </message>
+    <message>
+        <source>Moda</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Superior</source>
+        <translation>Upper</translation>
+    </message>
+    <message>
+        <source>Tren Claus</source>
+        <translation>Claus train</translation>
+    </message>
+    <message>
+        <source>Muestras:</source>
+        <translation>Samples:</translation>
+    </message>
+    <message>
+        <source>Semilla:</source>
+        <translation>Seed:</translation>
+    </message>
+    <message>
+        <source>Cálculo:</source>
+        <translation>Calculation:</translation>
+    </message>
+    <message>
+        <source>&amp;Calcular</source>
+        <translation>&amp;Calculate</translation>
+    </message>
+    <message>
+        <source>C&amp;ancelar</source>
+        <translation>C&amp;ancel</translation>
+    </message>
+    <message>
+        <source>&amp;Exportar CSV…</source>
+        <translation>&amp;Export CSV…</translation>
+    </message>
+    <message>
+        <source>C&amp;errar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <source>Cifra</source>
+        <translation>Figure</translation>
+    </message>
+    <message>
+        <source>P5</source>
+        <translation>P5</translation>
+    </message>
+    <message>
+        <source>P50</source>
+        <translation>P50</translation>
+    </message>
+    <message>
+        <source>P95</source>
+        <translation>P95</translation>
+    </message>
+    <message>
+        <source>Recuperación (%)</source>
+        <translation>Recovery (%)</translation>
+    </message>
+    <message>
+        <source>SO2 en chimenea (ppmv seco)</source>
+        <translation>Stack SO2 (ppmv dry)</translation>
+    </message>
+    <message>
+        <source>Recuperación</source>
+        <translation>Recovery</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>SO2 en chimenea</source>
+        <translation>Stack SO2</translation>
+    </message>
+    <message>
+        <source>ppmv seco</source>
+        <translation>ppmv dry</translation>
+    </message>
+    <message>
+        <source>Alimento: %1 (mol)</source>
+        <translation>Feed: %1 (mol)</translation>
+    </message>
+    <message>
+        <source>fija</source>
+        <translation>fixed</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>uniforme</source>
+        <translation>uniform</translation>
+    </message>
+    <message>
+        <source>triangular</source>
+        <translation>triangular</translation>
+    </message>
+    <message>
+        <source>«%1»: %2 debe ser un número, no «%3».</source>
+        <translation>“%1”: %2 must be a number, not “%3”.</translation>
+    </message>
+    <message>
+        <source>«%1»: la desviación típica no puede ser negativa (%2).</source>
+        <translation>“%1”: the standard deviation cannot be negative (%2).</translation>
+    </message>
+    <message>
+        <source>el límite inferior</source>
+        <translation>the lower bound</translation>
+    </message>
+    <message>
+        <source>la moda</source>
+        <translation>the mode</translation>
+    </message>
+    <message>
+        <source>el límite superior</source>
+        <translation>the upper bound</translation>
+    </message>
+    <message>
+        <source>«%1»: el límite inferior (%2) es mayor que el superior (%3).</source>
+        <translation>“%1”: the lower bound (%2) is greater than the upper bound (%3).</translation>
+    </message>
+    <message>
+        <source>«%1»: la moda (%2) debe estar entre el límite inferior (%3) y el superior (%4).</source>
+        <translation>“%1”: the mode (%2) must lie between the lower bound (%3) and the upper bound (%4).</translation>
+    </message>
+    <message>
+        <source>Calculando %1 muestras…</source>
+        <translation>Calculating %1 samples…</translation>
+    </message>
+    <message>
+        <source>Cancelado: %1 de %2 muestras calculadas; se muestran y exportan las calculadas.</source>
+        <translation>Cancelled: %1 of %2 samples calculated; those calculated are shown and exported.</translation>
+    </message>
+    <message>
+        <source>%1 muestras calculadas.</source>
+        <translation>%1 samples calculated.</translation>
+    </message>
+    <message>
+        <source>Sin recuperación: %1 (su estado y mensaje, en el CSV).</source>
+        <translation>Without a recovery: %1 (their status and message in the CSV).</translation>
+    </message>
+    <message>
+        <source>muestras</source>
+        <translation>samples</translation>
+    </message>
+    <message>
+        <source>Exportar el estudio (CSV)</source>
+        <translation>Export the study (CSV)</translation>
+    </message>
+    <message>
+        <source>Tablas CSV (*.csv);;Todos los archivos (*)</source>
+        <translation>CSV tables (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>No se pudo guardar el estudio
+%1
+
+%2</source>
+        <translation>The study could not be saved
+%1
+
+%2</translation>
     </message>
 </context>
 <context>
