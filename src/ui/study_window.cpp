@@ -153,7 +153,7 @@ TStudyWindow::TStudyWindow(std::function<std::optional<Case>()> currentCase,
     auto* view = new QChartView(this);
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(400, 280);
+    view->setMinimumSize(400, 320);
     return view;
   };
   RecoveryChart = chart("RecoveryChart");
@@ -433,7 +433,7 @@ void TStudyWindow::ShowHistogram(QChartView* view, const QString& title, const Q
   auto* x = new QBarCategoryAxis;
   x->append(categories);
   x->setTitleText(unit);
-  x->setLabelsAngle(-60);
+  x->setLabelsAngle(-90);
   chart->addAxis(x, Qt::AlignBottom);
   series->attachAxis(x);
   auto* y = new QValueAxis;

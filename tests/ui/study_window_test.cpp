@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -131,6 +132,14 @@ class StudyWindowTest : public QObject {
     QCOMPARE(BarTotal(window.StackChart), 20);
     QCOMPARE(window.Progress->value(), 20);
     QVERIFY(window.ExportButton->isEnabled());
+
+    // TAV_SCREENSHOT_DIR: a picture of the window after a study of 300 samples.
+    const QString shots = qEnvironmentVariable("TAV_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+      QVERIFY(Run(window, 300, 7));
+      window.resize(window.sizeHint());
+      QVERIFY(window.grab().save(QDir(shots).filePath("study-window.png")));
+    }
   }
 
   // Cancelled, the study stops within the calculations under way and keeps those done: each with
