@@ -24,6 +24,7 @@ std::unique_ptr<QObject> MakeChartWindowTest();
 std::unique_ptr<QObject> MakeFurnaceDialogTest();
 std::unique_ptr<QObject> MakeTrainDialogTest();
 std::unique_ptr<QObject> MakeLanguageTest();
+std::unique_ptr<QObject> MakePlantViewsTest();
 
 int main(int argc, char* argv[]) {
   // Settings the windows remember (the dialogs' last folder) go to a folder of the test's own.
@@ -54,6 +55,7 @@ int main(int argc, char* argv[]) {
   suites.push_back(MakeFurnaceDialogTest());
   suites.push_back(MakeTrainDialogTest());
   suites.push_back(MakeLanguageTest());
+  suites.push_back(MakePlantViewsTest());
   const tav::test::UnansweredBoxGuard guard;
   int failures = 0;
   bool found = false;
