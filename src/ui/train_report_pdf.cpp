@@ -37,7 +37,8 @@ QString Row(const QStringList& cells, bool header = false) {
 }
 
 QString Table(const QString& rows) {
-  return "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">" + rows + "</table>\n";
+  return "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\">" + rows +
+         "</table>\n";
 }
 
 // The settings the train ran with, in the report's units.
@@ -89,15 +90,17 @@ QString SettingsHtml(const PlantRun& run, const PlantUnits& units) {
   return Table(rows);
 }
 
-constexpr int kDrawingWidth = 1400;
+constexpr int kDrawingWidth = 1100;
 constexpr int kDrawingHeight = 330;
+// Across the printable width of a landscape A4 page, in the document's points.
+constexpr int kDrawingPrintedWidth = 760;
 
 }  // namespace
 
 QString TrainReportHtml(const TrainReportInput& input) {
   const PlantRun& run = *input.Run;
   const PlantUnits units(input.System, IsRate(run.Flows.Unit));
-  QString html = "<html><body style=\"font-size:8pt\">";
+  QString html = "<html><body style=\"font-size:7pt\">";
   html += "<h2>" + Escape(QCoreApplication::translate("tav::TrainReport", "Tren Claus")) + "</h2>";
   html +=
       "<p>" +
@@ -134,16 +137,18 @@ QString TrainReportHtml(const TrainReportInput& input) {
   const auto heading = [](const char* text) {
     return "<h3>" + Escape(QCoreApplication::translate("tav::TrainReport", text)) + "</h3>";
   };
-  html += "<table cellspacing=\"0\" cellpadding=\"0\"><tr><td valign=\"top\">" +
-          heading(QT_TRANSLATE_NOOP("tav::TrainReport", "Datos")) + SettingsHtml(run, units) +
-          "</td><td width=\"24\"></td><td valign=\"top\">" +
-          heading(QT_TRANSLATE_NOOP("tav::TrainReport", "Azufre, aire y chimenea")) +
-          Table(figures) + "</td><td width=\"24\"></td><td valign=\"top\">" +
-          heading(QT_TRANSLATE_NOOP("tav::TrainReport", "Calor y vapor")) + Table(duties) +
-          "</td></tr></table>";
+  html +=
+      "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr><td width=\"27%\" "
+      "valign=\"top\">" +
+      heading(QT_TRANSLATE_NOOP("tav::TrainReport", "Datos")) + SettingsHtml(run, units) +
+      "</td><td width=\"2%\"></td><td width=\"30%\" valign=\"top\">" +
+      heading(QT_TRANSLATE_NOOP("tav::TrainReport", "Azufre, aire y chimenea")) + Table(figures) +
+      "</td><td width=\"2%\"></td><td width=\"39%\" valign=\"top\">" +
+      heading(QT_TRANSLATE_NOOP("tav::TrainReport", "Calor y vapor")) + Table(duties) +
+      "</td></tr></table>";
 
   html += heading(QT_TRANSLATE_NOOP("tav::TrainReport", "Diagrama")) +
-          "<p><img src=\"tavirelo:flowsheet\" width=\"" + QString::number(kDrawingWidth * 3 / 4) +
+          "<p><img src=\"tavirelo:flowsheet\" width=\"" + QString::number(kDrawingPrintedWidth) +
           "\"></p>";
 
   const Flowsheet sheet = run.Sheet();
@@ -188,7 +193,7 @@ void PaintTrainReport(QPagedPaintDevice& device, const TrainReportInput& input) 
   document.setPageSize(device.pageLayout().paintRect(QPageLayout::Point).size());
   document.setDocumentMargin(0);
   QFont font = WindowFont();
-  font.setPointSizeF(8.0);
+  font.setPointSizeF(7.0);
   document.setDefaultFont(font);
   QImage drawing(kDrawingWidth, kDrawingHeight, QImage::Format_RGB32);
   drawing.fill(Qt::white);
@@ -196,7 +201,7 @@ void PaintTrainReport(QPagedPaintDevice& device, const TrainReportInput& input) 
     QPainter painter(&drawing);
     painter.setRenderHint(QPainter::Antialiasing);
     QFont drawingFont = WindowFont();
-    drawingFont.setPixelSize(13);
+    drawingFont.setPixelSize(15);
     TFlowsheetView::Paint(painter, drawing.rect(), input.Run->Sheet(), drawingFont);
   }
   document.addResource(QTextDocument::ImageResource, QUrl("tavirelo:flowsheet"), drawing);
