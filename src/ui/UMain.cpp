@@ -23,6 +23,7 @@
 #include "model/field_text.hpp"
 #include "model/text_encoding.hpp"
 #include "run/headline.hpp"
+#include "run/plant_flows.hpp"
 #include "run/results_csv.hpp"
 #include "run/train_settings.hpp"
 #include "ui/UForma.hpp"
@@ -522,6 +523,7 @@ std::optional<Case> TForm1::CaseFromWindow() {
     const bool trainRead = RunGuarded(train_, [&] {
       const TTrainDialog::WindowSettings settings = train_->ReadSettings();
       SetTrainSettings(current, settings.Train);
+      SetFlowSettings(current, settings.Flows);
       // The inlet temperature is the case's furnace setting, shared with the furnace calculation.
       if (settings.Furnace.InletTemperatureC != train_->ShownFurnace().InletTemperatureC)
         SetFurnaceSettings(current, settings.Furnace);
@@ -567,9 +569,15 @@ void TForm1::ShowTrainSettings(bool tellFaults) {
       casePath_.isEmpty() ? std::string("caso") : QFileInfo(casePath_).fileName().toStdString();
   TrainSettings train;
   FurnaceSettings furnace;
+  FlowSettings flows;
   QStringList faults;
   try {
     train = TrainSettingsOf(saved_.Numbers, source);
+  } catch (const BadInput& failure) {
+    faults << Utf8(failure.what());
+  }
+  try {
+    flows = FlowSettingsOf(saved_.Numbers, source);
   } catch (const BadInput& failure) {
     faults << Utf8(failure.what());
   }
@@ -578,7 +586,8 @@ void TForm1::ShowTrainSettings(bool tellFaults) {
   } catch (const BadInput& failure) {
     faults << Utf8(failure.what());
   }
-  train_->ShowSettings(train, furnace);
+  train_->ShowSettings(train, furnace, flows);
+  train_->SetCaseName(casePath_.isEmpty() ? QString() : QFileInfo(casePath_).fileName());
   UpdateCaption();
   if (tellFaults && !faults.isEmpty())
     ShowErrorBox(this, tr("El caso guarda datos del tren que no se pueden usar; la ventana "

@@ -6,6 +6,9 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -27,14 +32,18 @@
 #include <filesystem>
 #include <string>
 
+#include "claus/tail_gas_unit.hpp"
 #include "model/data_bank.hpp"
 #include "model/errors.hpp"
+#include "model/field_text.hpp"
 #include "model/text_format.hpp"
 #include "model/trace_log.hpp"
 #include "ui/file_dialogs.hpp"
+#include "ui/flowsheet_view.hpp"
 #include "ui/look.hpp"
 #include "ui/message_box.hpp"
 #include "ui/shown_numbers.hpp"
+#include "ui/train_report_pdf.hpp"
 
 namespace tav {
 
@@ -56,9 +65,10 @@ std::pair<QString, QString> DewPointTexts(const TrainStage& stage) {
   if (stage.Unit != TrainUnit::Converter) return {};
   if (stage.DewPointK > 0.0 && std::isfinite(stage.DewPointMarginK))
     return {Fixed(stage.DewPointMarginK, 1), Fixed(stage.DewPointK - kCelsiusToKelvin, 1)};
-  const QString words = HasSulfurVapour(stage.Outlet)
-                            ? QCoreApplication::translate("tav::TTrainDialog", "no hallada")
-                            : QCoreApplication::translate("tav::TTrainDialog", "sin vapor de azufre");
+  const QString words =
+      HasSulfurVapour(stage.Outlet)
+          ? QCoreApplication::translate("tav::TTrainDialog", "no hallada")
+          : QCoreApplication::translate("tav::TTrainDialog", "sin vapor de azufre");
   return {words, words};
 }
 
@@ -99,14 +109,53 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   settings->addWidget(new QLabel("Aire para H2S/SO2 =", this), 3, 2);
   settings->addWidget(RatioEdit, 3, 3);
 
+  // The feed's flow unit and total, the units shown, the tail-gas unit.
+  FlowUnitCombo = new QComboBox(this);
+  FlowUnitCombo->setObjectName("FlowUnitCombo");
+  for (FlowUnit unit : kFlowUnits) FlowUnitCombo->addItem(Utf8(FlowUnitName(unit)));
+  FeedTotalEdit = new QLineEdit(this);
+  FeedTotalEdit->setObjectName("FeedTotalEdit");
+  FeedTotalEdit->setFixedWidth(90);
+  FeedTotalEdit->setPlaceholderText(tr("ninguno"));
+  FeedTotalEdit->setToolTip(
+      tr("Con un total, los números de la alimentación son proporciones de ese caudal."));
+  FlowNoteLabel = new QLabel(this);
+  FlowNoteLabel->setObjectName("FlowNoteLabel");
+  UnitsCombo = new QComboBox(this);
+  UnitsCombo->setObjectName("UnitsCombo");
+  UnitsCombo->addItem(tr("SI (kmol/h, kW, t/d, °C, bar)"), "SI");
+  UnitsCombo->addItem(tr("US (lb-mol/h, MMBtu/h, LT/D, °F, psia)"), "US");
+  UnitsCombo->setCurrentIndex(ChosenUnitSystem() == UnitSystem::US ? 1 : 0);
+  TailGasCheck = new QCheckBox(tr("Unidad de cola (TGTU)"), this);
+  TailGasCheck->setObjectName("TailGasCheck");
+  TailGasCheck->setToolTip(
+      tr("Hidrogenación, enfriamiento y absorción con amina tras el tren, y el "
+         "gas ácido absorbido devuelto al horno."));
+  auto* flows = new QHBoxLayout;
+  flows->addWidget(new QLabel(tr("Caudal en:"), this));
+  flows->addWidget(FlowUnitCombo);
+  flows->addWidget(new QLabel(tr("Total:"), this));
+  flows->addWidget(FeedTotalEdit);
+  flows->addWidget(FlowNoteLabel);
+  flows->addStretch();
+  flows->addWidget(TailGasCheck);
+  flows->addWidget(new QLabel(tr("Unidades:"), this));
+  flows->addWidget(UnitsCombo);
+
   CalculateButton = new QPushButton(ButtonIcon(ButtonPicture::Calculate), "&Calcular", this);
   CalculateButton->setObjectName("CalculateButton");
   ExportButton = new QPushButton("&Exportar CSV…", this);
   ExportButton->setObjectName("ExportButton");
   ExportButton->setEnabled(false);
+  PrintButton = new QPushButton(tr("&Imprimir…"), this);
+  PrintButton->setObjectName("PrintButton");
+  PrintButton->setEnabled(false);
+  PdfButton = new QPushButton(tr("Exportar &PDF…"), this);
+  PdfButton->setObjectName("PdfButton");
+  PdfButton->setEnabled(false);
   CloseButton = new QPushButton(ButtonIcon(ButtonPicture::Exit), "C&errar", this);
   CloseButton->setObjectName("CloseButton");
-  for (QPushButton* button : {CalculateButton, ExportButton, CloseButton})
+  for (QPushButton* button : {CalculateButton, ExportButton, PrintButton, PdfButton, CloseButton})
     button->setAutoDefault(false);
   RecoveryLabel = new QLabel("Recuperación: —", this);
   RecoveryLabel->setObjectName("RecoveryLabel");
@@ -118,6 +167,8 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(CalculateButton);
   buttons->addWidget(ExportButton);
+  buttons->addWidget(PrintButton);
+  buttons->addWidget(PdfButton);
   buttons->addStretch();
   buttons->addWidget(CloseButton);
 
@@ -150,9 +201,15 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   ResultTabs->setObjectName("ResultTabs");
   ResultTabs->addTab(StagesTable, tr("Etapas"));
   ResultTabs->addTab(chartsPage, tr("Gráficos"));
+  PlantView = new TPlantView(this);
+  ResultTabs->addTab(PlantView, tr("Corrientes"));
+  ResultTabs->addTab(PlantView->HeatPage, tr("Calor y chimenea"));
+  FlowsheetView = new TFlowsheetView(this);
+  ResultTabs->addTab(FlowsheetView, tr("Diagrama"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(settings);
+  layout->addLayout(flows);
   layout->addLayout(buttons);
   layout->addWidget(RecoveryLabel);
   layout->addWidget(ResultTabs);
@@ -163,15 +220,37 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   });
   connect(CalculateButton, &QPushButton::clicked, this, [this] { CalculateClick(); });
   connect(ExportButton, &QPushButton::clicked, this, [this] { ExportClick(); });
+  connect(PrintButton, &QPushButton::clicked, this, [this] { PrintClick(); });
+  connect(PdfButton, &QPushButton::clicked, this, [this] { ExportPdfClick(); });
   connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
   ShowSettings(TrainSettings{}, FurnaceSettings{});
   for (QLineEdit* edit : shownNumbers_.Fields())
     connect(edit, &QLineEdit::textChanged, this, [this] { emit SettingsChanged(); });
+  // Large enough for the stream table of a two-converter train without scrolling, within a
+  // 1024 x 768 screen.
+  resize(std::max(sizeHint().width(), 1000), std::max(sizeHint().height(), 720));
+  connect(FeedTotalEdit, &QLineEdit::textChanged, this, [this] { emit SettingsChanged(); });
+  connect(FlowUnitCombo, &QComboBox::currentIndexChanged, this, [this] { emit SettingsChanged(); });
+  // Another unit system shows the last run again, and is remembered for the next start.
+  connect(UnitsCombo, &QComboBox::currentIndexChanged, this, [this] {
+    RememberUnitSystem(ShownUnits());
+    ShowPlant();
+  });
 }
 
-void TTrainDialog::ShowSettings(const TrainSettings& train, const FurnaceSettings& furnace) {
+UnitSystem TTrainDialog::ShownUnits() const {
+  return UnitsCombo->currentData().toString() == "US" ? UnitSystem::US : UnitSystem::SI;
+}
+
+void TTrainDialog::ShowSettings(const TrainSettings& train, const FurnaceSettings& furnace,
+                                const FlowSettings& flows) {
   shownTrain_ = train;
   shownFurnace_ = furnace;
+  shownFlows_ = flows;
+  shownTotalText_ = flows.FeedTotal ? QString::number(*flows.FeedTotal, 'g', 12) : QString();
+  FlowUnitCombo->setCurrentIndex(static_cast<int>(flows.Unit));
+  FeedTotalEdit->setText(shownTotalText_);
+  FlowNoteLabel->setText(flows.UnitGiven ? QString() : tr("(el caso no da unidad: kmol/h)"));
   shownNumbers_.Clear();
   const auto show = [this](QLineEdit* field, double value) { shownNumbers_.Show(field, value); };
   ConvertersSpin->setValue(train.Converters);
@@ -180,13 +259,14 @@ void TTrainDialog::ShowSettings(const TrainSettings& train, const FurnaceSetting
   for (int i = 0; i < kMaxConverters; ++i) show(ReheatEdits[i], train.ReheatC[i + 1]);
   show(HydrolysisEdit, train.Hydrolysis);
   show(InletEdit, furnace.InletTemperatureC);
-  show(RatioEdit,
-       train.AirForTailRatio.value_or(train.AirForRatio.value_or(furnace.TargetRatio)));
+  show(RatioEdit, train.AirForTailRatio.value_or(train.AirForRatio.value_or(furnace.TargetRatio)));
   EnableUnits();
 }
 
 bool TTrainDialog::SettingsEdited() const {
   if (ConvertersSpin->value() != shownTrain_.Converters) return true;
+  if (FlowUnitCombo->currentIndex() != static_cast<int>(shownFlows_.Unit)) return true;
+  if (FeedTotalEdit->text().trimmed() != shownTotalText_) return true;
   return shownNumbers_.Edited();
 }
 
@@ -202,7 +282,7 @@ double TTrainDialog::ReadField(const QLineEdit& field, const char* what) const {
 }
 
 TTrainDialog::WindowSettings TTrainDialog::ReadSettings() const {
-  WindowSettings settings{shownTrain_, shownFurnace_};
+  WindowSettings settings{shownTrain_, shownFurnace_, shownFlows_};
   TrainSettings& train = settings.Train;
   train.Converters = ConvertersSpin->value();
   train.BoilerC = ReadField(*BoilerEdit, "Caldera");
@@ -222,6 +302,19 @@ TTrainDialog::WindowSettings TTrainDialog::ReadSettings() const {
   train.OxidantMol.reset();
   train.FurnaceC.reset();
   settings.Furnace.InletTemperatureC = ReadField(*InletEdit, "Entrada al horno");
+  FlowSettings& flows = settings.Flows;
+  flows.Unit = kFlowUnits[static_cast<std::size_t>(FlowUnitCombo->currentIndex())];
+  flows.UnitGiven = shownFlows_.UnitGiven || flows.Unit != shownFlows_.Unit;
+  const QString total = FeedTotalEdit->text().trimmed();
+  if (total.isEmpty()) {
+    flows.FeedTotal.reset();
+  } else if (total != shownTotalText_) {
+    const std::optional<double> parsed = TryParseReal(total.toStdString());
+    const double value = parsed.value_or(0.0);
+    if (!parsed || value == EmptyValue || !(std::isfinite(value) && value > 0.0))
+      throw BadInput("El caudal total de la alimentación debe ser mayor que 0.");
+    flows.FeedTotal = value;
+  }
 
   // Every field is checked, those of the units the number of converters leaves out too: they are
   // saved with the case.
@@ -242,7 +335,11 @@ TTrainDialog::WindowSettings TTrainDialog::ReadSettings() const {
 
 void TTrainDialog::CalculateClick() {
   result_ = TrainResult{};
+  run_.reset();
+  ShowPlant();
   ExportButton->setEnabled(false);
+  PrintButton->setEnabled(false);
+  PdfButton->setEnabled(false);
   StagesTable->setRowCount(0);
   RecoveryLabel->setText("Recuperación: —");
   RunGuarded(this, [this] {
@@ -262,7 +359,20 @@ void TTrainDialog::CalculateClick() {
     LoadDataBank(bank, FindDataBank(bankPlaces_));
     NullSink viewer, messages;
     EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
-    result_ = ClausTrain(solver, problem_.Feed, conditions);
+    // The editor's numbers in the case's flow unit, as the command line reads a case.
+    Case fed;
+    fed.Feed = problem_.Feed;
+    PlantRun run;
+    run.Feed = CoreFeed(fed, settings.Flows);
+    run.Conditions = conditions;
+    run.Flows = settings.Flows;
+    run.Closed = TailGasCheck->isChecked();
+    if (run.Closed)
+      run.Unit = SulfurRecoveryUnit(solver, run.Feed, conditions, TailGasConditions{});
+    else
+      run.Unit.Train = ClausTrain(solver, run.Feed, conditions);
+    result_ = run.Unit.Train;
+    run_ = std::move(run);
     ShowResult();
   });
 }
@@ -338,13 +448,29 @@ void TTrainDialog::ShowResult() {
   temperatureChart->legend()->hide();
   TemperatureChart->setChart(temperatureChart);
 
-  if (r.Status == SolveStatus::Solved) {
-    RecoveryLabel->setText("Recuperación: " + Fixed(100.0 * r.Recovery, 2) + " %");
+  ShowPlant();
+  const PlantRun& run = *run_;
+  if (run.Solved()) {
+    QString recovery = "Recuperación: " + Fixed(100.0 * r.Recovery, 2) + " %";
+    if (run.Closed)
+      recovery = tr("Recuperación: tren %1 %, global %2 %")
+                     .arg(Fixed(100.0 * r.Recovery, 2), Fixed(100.0 * run.Unit.Recovery, 3));
+    RecoveryLabel->setText(recovery);
     ExportButton->setEnabled(true);
+    PrintButton->setEnabled(true);
+    PdfButton->setEnabled(true);
   } else {
     RecoveryLabel->setText("Sin resultado");
-    ShowErrorBox(this, Utf8(r.Message));
+    ShowErrorBox(this, Utf8(run.Closed ? run.Unit.Message : r.Message));
   }
+}
+
+void TTrainDialog::ShowPlant() {
+  PlantView->Show(LastRun(), ShownUnits());
+  if (run_)
+    FlowsheetView->SetSheet(run_->Sheet());
+  else
+    FlowsheetView->Clear();
 }
 
 void TTrainDialog::ExportClick() {
@@ -364,6 +490,41 @@ void TTrainDialog::ExportClick() {
 
 void TTrainDialog::ExportTo(const QString& path) const {
   WriteFileReplacing(std::filesystem::path(path.toStdString()), TrainCsv(result_));
+}
+
+TrainReportInput TTrainDialog::ReportInput() const {
+  return TrainReportInput{caseName_, QDateTime::currentDateTime(), LastRun(), ShownUnits()};
+}
+
+void TTrainDialog::PrintClick() {
+  if (!run_ || !run_->Solved()) return;
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle(tr("Imprimir el tren"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  RunGuarded(this, [&] { PaintTrainReport(printer, ReportInput()); });
+}
+
+void TTrainDialog::ExportPdfClick() {
+  QString path = QFileDialog::getSaveFileName(this, tr("Exportar el tren (PDF)"),
+                                              QDir(LastFolder()).filePath("tren-claus.pdf"),
+                                              tr("Documentos PDF (*.pdf);;Todos los archivos (*)"));
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += ".pdf";
+  RememberFolder(path);
+  ExportPdfTo(path);
+}
+
+bool TTrainDialog::ExportPdfTo(const QString& path) {
+  if (!run_ || !run_->Solved()) return false;
+  try {
+    WriteTrainReportPdf(path, ReportInput());
+    return true;
+  } catch (const IoError& failure) {
+    ShowErrorBox(this, tr("No se pudo guardar el informe del tren\n%1\n\n%2")
+                           .arg(QDir::toNativeSeparators(path), Utf8(failure.what())));
+    return false;
+  }
 }
 
 }  // namespace tav

@@ -8,16 +8,21 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 #include "claus/claus_train.hpp"
 #include "model/data_bank.hpp"
 #include "model/problem_state.hpp"
 #include "run/case_file.hpp"
+#include "run/plant_flows.hpp"
 #include "run/train_settings.hpp"
+#include "ui/plant_view.hpp"
 #include "ui/shown_numbers.hpp"
 
 class QChartView;
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,6 +31,9 @@ class QTabWidget;
 class QTableWidget;
 
 namespace tav {
+
+class TFlowsheetView;
+struct TrainReportInput;
 
 // A converter's dew-point margin (K) and dew point (C) as the window shows them: numbers, or
 // words where there is none ("sin vapor de azufre", "no hallada"); empty for other units.
@@ -45,18 +53,28 @@ class TTrainDialog final : public QDialog {
   void ExportClick();
   // Writes the last result's CSV to `path`; IoError when it cannot.
   void ExportTo(const QString& path) const;
+  void PrintClick();
+  void ExportPdfClick();
+  // Writes the last run's report as PDF to `path`; an error box when it cannot. True when written.
+  bool ExportPdfTo(const QString& path);
+  // The open case's file name, for the printed report.
+  void SetCaseName(const QString& name) { caseName_ = name; }
 
   // The settings of a case, shown in the fields: the train's own and, for its furnace, the case's
   // furnace settings (the inlet temperature is shown and may be edited; the heat loss and the
   // oxidant are taken as the case gives them). The ratio field shows the train's ratio, else the
   // furnace's target ratio.
-  void ShowSettings(const TrainSettings& train, const FurnaceSettings& furnace);
+  // The case's flow unit and feed total come with them (a case without a flow unit: kmol/h, said
+  // beside the field).
+  void ShowSettings(const TrainSettings& train, const FurnaceSettings& furnace,
+                    const FlowSettings& flows = {});
   // Whether a field or the number of converters differs from what ShowSettings showed.
   bool SettingsEdited() const;
   const FurnaceSettings& ShownFurnace() const { return shownFurnace_; }
   struct WindowSettings {
     TrainSettings Train;
     FurnaceSettings Furnace;
+    FlowSettings Flows;
   };
   // The settings the fields hold, the furnace always with the air for the ratio (the window's
   // only furnace). A field still showing its case's text stands for the case's exact number.
@@ -70,16 +88,28 @@ class TTrainDialog final : public QDialog {
   QLineEdit* HydrolysisEdit;                  // fraction of COS and CS2, first converter
   QLineEdit* InletEdit;                       // °C, feed and air into the furnace
   QLineEdit* RatioEdit;                       // H2S/SO2 the air is set for
+  QComboBox* FlowUnitCombo;                   // the unit of the feed's numbers
+  QLineEdit* FeedTotalEdit;                   // empty: the feed's numbers are flows
+  QLabel* FlowNoteLabel;                      // says when the case gives no flow unit
+  QComboBox* UnitsCombo;                      // SI or US for the figures shown
+  QCheckBox* TailGasCheck;                    // the closed unit instead of the bare train
   QPushButton* CalculateButton;
   QPushButton* ExportButton;
+  QPushButton* PrintButton;
+  QPushButton* PdfButton;
   QPushButton* CloseButton;
   QLabel* RecoveryLabel;
-  QTabWidget* ResultTabs;  // "Etapas", "Gráficos"
+  QTabWidget* ResultTabs;  // "Etapas", "Gráficos", "Corrientes", "Calor y chimenea", ...
   QTableWidget* StagesTable;
   QChartView* SulfurChart;
   QChartView* TemperatureChart;
+  TPlantView* PlantView;
+  TFlowsheetView* FlowsheetView;  // "Diagrama"
 
   const TrainResult& LastResult() const { return result_; }
+  // The last calculation with what it was run from; nullptr before one.
+  const PlantRun* LastRun() const { return run_.has_value() ? &*run_ : nullptr; }
+  UnitSystem ShownUnits() const;
 
  signals:
   // A field or the number of converters changed (by the user or by ShowSettings).
@@ -90,11 +120,17 @@ class TTrainDialog final : public QDialog {
   double ReadField(const QLineEdit& field, const char* what) const;
   void EnableUnits();
   void ShowResult();
+  void ShowPlant();  // the plant's figures of the last run in the units chosen
+  TrainReportInput ReportInput() const;
 
   ProblemState& problem_;
   const DataBankPlaces& bankPlaces_;
   QLineEdit* pressureField_;
   TrainResult result_;
+  std::optional<PlantRun> run_;
+  FlowSettings shownFlows_;
+  QString shownTotalText_;
+  QString caseName_;
   // What ShowSettings showed, and the texts it showed the numbers as.
   TrainSettings shownTrain_;
   FurnaceSettings shownFurnace_;

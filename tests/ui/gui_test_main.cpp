@@ -25,6 +25,7 @@ std::unique_ptr<QObject> MakeFurnaceDialogTest();
 std::unique_ptr<QObject> MakeTrainDialogTest();
 std::unique_ptr<QObject> MakeLanguageTest();
 std::unique_ptr<QObject> MakeStudyWindowTest();
+std::unique_ptr<QObject> MakePlantViewsTest();
 
 int main(int argc, char* argv[]) {
   // Settings the windows remember (the dialogs' last folder) go to a folder of the test's own.
@@ -56,6 +57,7 @@ int main(int argc, char* argv[]) {
   suites.push_back(MakeTrainDialogTest());
   suites.push_back(MakeLanguageTest());
   suites.push_back(MakeStudyWindowTest());
+  suites.push_back(MakePlantViewsTest());
   const tav::test::UnansweredBoxGuard guard;
   int failures = 0;
   bool found = false;

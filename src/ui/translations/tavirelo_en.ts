@@ -108,22 +108,22 @@
         <translation>internal step “%1”</translation>
     </message>
     <message>
-        <source>No se encontró el banco de datos &quot;%1&quot;. Se buscó en:%2
+        <source>No se encontró el banco de datos "%1". Se buscó en:%2
 
 Copie el banco de datos que acompaña al programa en la carpeta de trabajo
 %3
 y vuelva a calcular.</source>
-        <translation>The data bank &quot;%1&quot; was not found. It was looked for in:%2
+        <translation>The data bank "%1" was not found. It was looked for in:%2
 
 Copy the data bank that comes with the program into the working folder
 %3
 and calculate again.</translation>
     </message>
     <message>
-        <source>No se pudo leer el banco de datos &quot;%1&quot;.
+        <source>No se pudo leer el banco de datos "%1".
 
 Causa: %2</source>
-        <translation>The data bank &quot;%1&quot; could not be read.
+        <translation>The data bank "%1" could not be read.
 
 Cause: %2</translation>
     </message>
@@ -289,8 +289,8 @@ Where: %2</translation>
         <translation>No results yet.</translation>
     </message>
     <message>
-        <source>&lt;table cellspacing=&apos;3&apos; width=&apos;100%&apos;&gt;&lt;tr&gt;&lt;td&gt;Presión&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%1 atm&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;T especificada&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%2&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Conversión a T especificada&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%3&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;T de conversión mínima&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Conversión mínima&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%5&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Relación H2S/SO2 del gas&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%6&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
-        <translation>&lt;table cellspacing=&apos;3&apos; width=&apos;100%&apos;&gt;&lt;tr&gt;&lt;td&gt;Pressure&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%1 atm&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Specified T&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%2&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Conversion at the specified T&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%3&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;T of minimum conversion&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Minimum conversion&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%5&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;H2S/SO2 ratio of the gas&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%6&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
+        <source>&lt;table cellspacing='3' width='100%'&gt;&lt;tr&gt;&lt;td&gt;Presión&lt;/td&gt;&lt;td align='right'&gt;%1 atm&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;T especificada&lt;/td&gt;&lt;td align='right'&gt;%2&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Conversión a T especificada&lt;/td&gt;&lt;td align='right'&gt;&lt;b&gt;%3&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;T de conversión mínima&lt;/td&gt;&lt;td align='right'&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Conversión mínima&lt;/td&gt;&lt;td align='right'&gt;&lt;b&gt;%5&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Relación H2S/SO2 del gas&lt;/td&gt;&lt;td align='right'&gt;&lt;b&gt;%6&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation>&lt;table cellspacing='3' width='100%'&gt;&lt;tr&gt;&lt;td&gt;Pressure&lt;/td&gt;&lt;td align='right'&gt;%1 atm&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Specified T&lt;/td&gt;&lt;td align='right'&gt;%2&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Conversion at the specified T&lt;/td&gt;&lt;td align='right'&gt;&lt;b&gt;%3&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;T of minimum conversion&lt;/td&gt;&lt;td align='right'&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Minimum conversion&lt;/td&gt;&lt;td align='right'&gt;&lt;b&gt;%5&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;H2S/SO2 ratio of the gas&lt;/td&gt;&lt;td align='right'&gt;&lt;b&gt;%6&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
     </message>
     <message>
         <source>T = %1 °C, conversión = %2 %</source>
@@ -567,12 +567,12 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <source>Moles de %1: se esperaba un número real en lugar de &quot;%2&quot;; se conserva el valor anterior (%3).</source>
-        <translation>Moles of %1: a real number was expected instead of &quot;%2&quot;; the previous value is kept (%3).</translation>
+        <source>Moles de %1: se esperaba un número real en lugar de "%2"; se conserva el valor anterior (%3).</source>
+        <translation>Moles of %1: a real number was expected instead of "%2"; the previous value is kept (%3).</translation>
     </message>
     <message>
-        <source>Restricción de %1: se esperaba un número real en lugar de &quot;%2&quot;; se conserva el valor anterior (%3).</source>
-        <translation>Restriction of %1: a real number was expected instead of &quot;%2&quot;; the previous value is kept (%3).</translation>
+        <source>Restricción de %1: se esperaba un número real en lugar de "%2"; se conserva el valor anterior (%3).</source>
+        <translation>Restriction of %1: a real number was expected instead of "%2"; the previous value is kept (%3).</translation>
     </message>
 </context>
 <context>
@@ -836,6 +836,462 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
     <message>
         <source>Gráficos</source>
         <translation>Charts</translation>
+    </message>
+    <message>
+        <source>ninguno</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Con un total, los números de la alimentación son proporciones de ese caudal.</source>
+        <translation>With a total, the feed’s numbers are proportions of that flow.</translation>
+    </message>
+    <message>
+        <source>SI (kmol/h, kW, t/d, °C, bar)</source>
+        <translation>SI (kmol/h, kW, t/d, °C, bar)</translation>
+    </message>
+    <message>
+        <source>US (lb-mol/h, MMBtu/h, LT/D, °F, psia)</source>
+        <translation>US (lb-mol/h, MMBtu/h, LT/D, °F, psia)</translation>
+    </message>
+    <message>
+        <source>Unidad de cola (TGTU)</source>
+        <translation>Tail-gas unit (TGTU)</translation>
+    </message>
+    <message>
+        <source>Hidrogenación, enfriamiento y absorción con amina tras el tren, y el gas ácido absorbido devuelto al horno.</source>
+        <translation>Hydrogenation, quench and amine absorption after the train, and the absorbed acid gas sent back to the furnace.</translation>
+    </message>
+    <message>
+        <source>Caudal en:</source>
+        <translation>Flow in:</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Total:</translation>
+    </message>
+    <message>
+        <source>Unidades:</source>
+        <translation>Units:</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimir…</source>
+        <translation>&amp;Print…</translation>
+    </message>
+    <message>
+        <source>Exportar &amp;PDF…</source>
+        <translation>Export &amp;PDF…</translation>
+    </message>
+    <message>
+        <source>Corrientes</source>
+        <translation>Streams</translation>
+    </message>
+    <message>
+        <source>Calor y chimenea</source>
+        <translation>Heat and stack</translation>
+    </message>
+    <message>
+        <source>Diagrama</source>
+        <translation>Flowsheet</translation>
+    </message>
+    <message>
+        <source>(el caso no da unidad: kmol/h)</source>
+        <translation>(the case gives no unit: kmol/h)</translation>
+    </message>
+    <message>
+        <source>Recuperación: tren %1 %, global %2 %</source>
+        <translation>Recovery: train %1 %, overall %2 %</translation>
+    </message>
+    <message>
+        <source>Imprimir el tren</source>
+        <translation>Print the train</translation>
+    </message>
+    <message>
+        <source>Exportar el tren (PDF)</source>
+        <translation>Export the train (PDF)</translation>
+    </message>
+    <message>
+        <source>Documentos PDF (*.pdf);;Todos los archivos (*)</source>
+        <translation>PDF documents (*.pdf);;All files (*)</translation>
+    </message>
+    <message>
+        <source>No se pudo guardar el informe del tren
+%1
+
+%2</source>
+        <translation>The train report could not be saved
+%1
+
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>tav::TPlantView</name>
+    <message>
+        <source>Divisor de flujo</source>
+        <translation>Flow splitter</translation>
+    </message>
+    <message>
+        <source>Horno</source>
+        <translation>Furnace</translation>
+    </message>
+    <message>
+        <source>Caldera</source>
+        <translation>Boiler</translation>
+    </message>
+    <message>
+        <source>Condensador %1</source>
+        <translation>Condenser %1</translation>
+    </message>
+    <message>
+        <source>Mezclador</source>
+        <translation>Mixer</translation>
+    </message>
+    <message>
+        <source>Recalentador %1</source>
+        <translation>Reheater %1</translation>
+    </message>
+    <message>
+        <source>Convertidor %1</source>
+        <translation>Converter %1</translation>
+    </message>
+    <message>
+        <source>Hidrogenación</source>
+        <translation>Hydrogenation</translation>
+    </message>
+    <message>
+        <source>Enfriamiento (quench)</source>
+        <translation>Quench</translation>
+    </message>
+    <message>
+        <source>Absorbedor y regenerador</source>
+        <translation>Absorber and regenerator</translation>
+    </message>
+    <message>
+        <source>Incinerador</source>
+        <translation>Incinerator</translation>
+    </message>
+    <message>
+        <source>Divisor</source>
+        <translation>Splitter</translation>
+    </message>
+    <message>
+        <source>Cond. %1</source>
+        <translation>Cond. %1</translation>
+    </message>
+    <message>
+        <source>Recal. %1</source>
+        <translation>Reh. %1</translation>
+    </message>
+    <message>
+        <source>Conv. %1</source>
+        <translation>Conv. %1</translation>
+    </message>
+    <message>
+        <source>Hidrog.</source>
+        <translation>Hydrog.</translation>
+    </message>
+    <message>
+        <source>Quench</source>
+        <translation>Quench</translation>
+    </message>
+    <message>
+        <source>Amina</source>
+        <translation>Amine</translation>
+    </message>
+    <message>
+        <source>Incin.</source>
+        <translation>Incin.</translation>
+    </message>
+    <message>
+        <source>Gas ácido</source>
+        <translation>Acid gas</translation>
+    </message>
+    <message>
+        <source>Aire al horno</source>
+        <translation>Air to the furnace</translation>
+    </message>
+    <message>
+        <source>Gas ácido al horno</source>
+        <translation>Acid gas to the furnace</translation>
+    </message>
+    <message>
+        <source>Gas ácido en derivación</source>
+        <translation>Bypassed acid gas</translation>
+    </message>
+    <message>
+        <source>Hidrógeno exterior</source>
+        <translation>Outside hydrogen</translation>
+    </message>
+    <message>
+        <source>Agua ácida</source>
+        <translation>Sour water</translation>
+    </message>
+    <message>
+        <source>Gas tratado</source>
+        <translation>Treated gas</translation>
+    </message>
+    <message>
+        <source>Reciclo al horno</source>
+        <translation>Recycle to the furnace</translation>
+    </message>
+    <message>
+        <source>Combustible (CH4)</source>
+        <translation>Fuel (CH4)</translation>
+    </message>
+    <message>
+        <source>Aire al incinerador</source>
+        <translation>Air to the incinerator</translation>
+    </message>
+    <message>
+        <source>Gases de chimenea</source>
+        <translation>Flue gas</translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>T (%1)</source>
+        <translation>T (%1)</translation>
+    </message>
+    <message>
+        <source>P (%1)</source>
+        <translation>P (%1)</translation>
+    </message>
+    <message>
+        <source>Total (%1)</source>
+        <translation>Total (%1)</translation>
+    </message>
+    <message>
+        <source>Gas ácido (unidad del caso)</source>
+        <translation>Acid gas (case unit)</translation>
+    </message>
+    <message>
+        <source>Azufre alimentado</source>
+        <translation>Sulfur fed</translation>
+    </message>
+    <message>
+        <source>Azufre producido</source>
+        <translation>Sulfur made</translation>
+    </message>
+    <message>
+        <source>Recuperación del tren</source>
+        <translation>Train recovery</translation>
+    </message>
+    <message>
+        <source>Recuperación global</source>
+        <translation>Overall recovery</translation>
+    </message>
+    <message>
+        <source>Temperatura del horno</source>
+        <translation>Furnace temperature</translation>
+    </message>
+    <message>
+        <source>Aire al horno (normal)</source>
+        <translation>Air to the furnace (normal)</translation>
+    </message>
+    <message>
+        <source>Chimenea: temperatura</source>
+        <translation>Stack: temperature</translation>
+    </message>
+    <message>
+        <source>Chimenea: combustible CH4</source>
+        <translation>Stack: CH4 fuel</translation>
+    </message>
+    <message>
+        <source>Chimenea: aire</source>
+        <translation>Stack: air</translation>
+    </message>
+    <message>
+        <source>Chimenea: SO2</source>
+        <translation>Stack: SO2</translation>
+    </message>
+    <message>
+        <source>Chimenea: SO2 en seco</source>
+        <translation>Stack: SO2 dry</translation>
+    </message>
+    <message>
+        <source>Chimenea: SO2 en seco al 0 % O2</source>
+        <translation>Stack: SO2 dry at 0 % O2</translation>
+    </message>
+    <message>
+        <source>Chimenea: O2 en seco</source>
+        <translation>Stack: O2 dry</translation>
+    </message>
+    <message>
+        <source>Chimenea</source>
+        <translation>Stack</translation>
+    </message>
+    <message>
+        <source>Nota</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>el caso no da flow_unit: la alimentación se lee en kmol/h</source>
+        <translation>the case gives no flow_unit: its feed is read as kmol/h</translation>
+    </message>
+    <message>
+        <source>Unidad</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Calor (%1)</source>
+        <translation>Heat (%1)</translation>
+    </message>
+    <message>
+        <source>Vapor (%1)</source>
+        <translation>Steam (%1)</translation>
+    </message>
+    <message>
+        <source>T vapor (%1)</source>
+        <translation>Steam T (%1)</translation>
+    </message>
+    <message>
+        <source>Azufre (%1)</source>
+        <translation>Sulfur (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>tav::TrainReport</name>
+    <message>
+        <source>Presión</source>
+        <translation>Pressure</translation>
+    </message>
+    <message>
+        <source>Unidad del caudal del caso</source>
+        <translation>Flow unit of the case</translation>
+    </message>
+    <message>
+        <source>(supuesta)</source>
+        <translation>(assumed)</translation>
+    </message>
+    <message>
+        <source>Caudal total de la alimentación</source>
+        <translation>Total feed flow</translation>
+    </message>
+    <message>
+        <source>Convertidores</source>
+        <translation>Converters</translation>
+    </message>
+    <message>
+        <source>Entrada al horno</source>
+        <translation>Furnace inlet</translation>
+    </message>
+    <message>
+        <source>Aire para H2S/SO2</source>
+        <translation>Air for H2S/SO2</translation>
+    </message>
+    <message>
+        <source>Caldera, salida</source>
+        <translation>Boiler outlet</translation>
+    </message>
+    <message>
+        <source>Condensadores</source>
+        <translation>Condensers</translation>
+    </message>
+    <message>
+        <source>Entrada a los convertidores</source>
+        <translation>Converter inlets</translation>
+    </message>
+    <message>
+        <source>Hidrólisis COS/CS2 (1.er conv.)</source>
+        <translation>COS/CS2 hydrolysis (1st conv.)</translation>
+    </message>
+    <message>
+        <source>Vapor: caldera, condensadores</source>
+        <translation>Steam: boiler, condensers</translation>
+    </message>
+    <message>
+        <source>Agua de alimentación</source>
+        <translation>Feedwater</translation>
+    </message>
+    <message>
+        <source>Incinerador</source>
+        <translation>Incinerator</translation>
+    </message>
+    <message>
+        <source>Unidad de cola (TGTU)</source>
+        <translation>Tail-gas unit (TGTU)</translation>
+    </message>
+    <message>
+        <source>sí</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Tren Claus</source>
+        <translation>Claus train</translation>
+    </message>
+    <message>
+        <source>Caso: %1</source>
+        <translation>Case: %1</translation>
+    </message>
+    <message>
+        <source>(sin guardar)</source>
+        <translation>(not saved)</translation>
+    </message>
+    <message>
+        <source>Fecha: %1</source>
+        <translation>Date: %1</translation>
+    </message>
+    <message>
+        <source>Unidades: %1 (%2, %3, %4, %5, %6)</source>
+        <translation>Units: %1 (%2, %3, %4, %5, %6)</translation>
+    </message>
+    <message>
+        <source>Unidad</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Calor (%1)</source>
+        <translation>Heat (%1)</translation>
+    </message>
+    <message>
+        <source>Vapor (%1)</source>
+        <translation>Steam (%1)</translation>
+    </message>
+    <message>
+        <source>T vapor (%1)</source>
+        <translation>Steam T (%1)</translation>
+    </message>
+    <message>
+        <source>Azufre (%1)</source>
+        <translation>Sulfur (%1)</translation>
+    </message>
+    <message>
+        <source>Datos</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Azufre, aire y chimenea</source>
+        <translation>Sulfur, air and stack</translation>
+    </message>
+    <message>
+        <source>Calor y vapor</source>
+        <translation>Heat and steam</translation>
+    </message>
+    <message>
+        <source>Diagrama</source>
+        <translation>Flowsheet</translation>
+    </message>
+    <message>
+        <source>Corriente</source>
+        <translation>Stream</translation>
+    </message>
+    <message>
+        <source>Corrientes</source>
+        <translation>Streams</translation>
+    </message>
+    <message>
+        <source>Avisos</source>
+        <translation>Warnings</translation>
+    </message>
+    <message>
+        <source>Ninguno.</source>
+        <translation>None.</translation>
     </message>
 </context>
 </TS>
