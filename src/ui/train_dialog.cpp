@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -34,7 +35,10 @@
 #include "ui/file_dialogs.hpp"
 #include "ui/look.hpp"
 #include "ui/message_box.hpp"
+#include "ui/operating_dialog.hpp"
 #include "ui/shown_numbers.hpp"
+#include "ui/train_warnings_view.hpp"
+#include "ui/what_if_chart.hpp"
 
 namespace tav {
 
@@ -96,7 +100,8 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   for (int i = 0; i < kMaxConverters; ++i) settings->addWidget(ReheatEdits[i], 2, 1 + i);
   settings->addWidget(new QLabel("Entrada al horno (C):", this), 3, 0);
   settings->addWidget(InletEdit, 3, 1);
-  settings->addWidget(new QLabel("Aire para H2S/SO2 =", this), 3, 2);
+  RatioLabel = new QLabel("Aire para H2S/SO2 =", this);
+  settings->addWidget(RatioLabel, 3, 2);
   settings->addWidget(RatioEdit, 3, 3);
 
   CalculateButton = new QPushButton(ButtonIcon(ButtonPicture::Calculate), "&Calcular", this);
@@ -106,7 +111,12 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   ExportButton->setEnabled(false);
   CloseButton = new QPushButton(ButtonIcon(ButtonPicture::Exit), "C&errar", this);
   CloseButton->setObjectName("CloseButton");
-  for (QPushButton* button : {CalculateButton, ExportButton, CloseButton})
+  OperatingButton = new QPushButton(tr("&Operación…"), this);
+  OperatingButton->setObjectName("OperatingButton");
+  WhatIfButton = new QPushButton(tr("¿&Qué pasa si…?"), this);
+  WhatIfButton->setObjectName("WhatIfButton");
+  for (QPushButton* button :
+       {CalculateButton, ExportButton, CloseButton, OperatingButton, WhatIfButton})
     button->setAutoDefault(false);
   RecoveryLabel = new QLabel("Recuperación: —", this);
   RecoveryLabel->setObjectName("RecoveryLabel");
@@ -118,6 +128,8 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(CalculateButton);
   buttons->addWidget(ExportButton);
+  buttons->addWidget(OperatingButton);
+  buttons->addWidget(WhatIfButton);
   buttons->addStretch();
   buttons->addWidget(CloseButton);
 
@@ -156,6 +168,8 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   layout->addLayout(buttons);
   layout->addWidget(RecoveryLabel);
   layout->addWidget(ResultTabs);
+  WarningsList = MakeWarningsList(this);
+  layout->addWidget(WarningsList);
 
   connect(ConvertersSpin, &QSpinBox::valueChanged, this, [this] {
     EnableUnits();
@@ -164,6 +178,8 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   connect(CalculateButton, &QPushButton::clicked, this, [this] { CalculateClick(); });
   connect(ExportButton, &QPushButton::clicked, this, [this] { ExportClick(); });
   connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
+  connect(OperatingButton, &QPushButton::clicked, this, [this] { OpenOperatingDialog(*this); });
+  connect(WhatIfButton, &QPushButton::clicked, this, [this] { OpenWhatIfChart(*this); });
   ShowSettings(TrainSettings{}, FurnaceSettings{});
   for (QLineEdit* edit : shownNumbers_.Fields())
     connect(edit, &QLineEdit::textChanged, this, [this] { emit SettingsChanged(); });
@@ -172,6 +188,7 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
 void TTrainDialog::ShowSettings(const TrainSettings& train, const FurnaceSettings& furnace) {
   shownTrain_ = train;
   shownFurnace_ = furnace;
+  operating_ = train;
   shownNumbers_.Clear();
   const auto show = [this](QLineEdit* field, double value) { shownNumbers_.Show(field, value); };
   ConvertersSpin->setValue(train.Converters);
@@ -183,11 +200,18 @@ void TTrainDialog::ShowSettings(const TrainSettings& train, const FurnaceSetting
   show(RatioEdit,
        train.AirForTailRatio.value_or(train.AirForRatio.value_or(furnace.TargetRatio)));
   EnableUnits();
+  ShowAirControl(*RatioLabel, operating_);
+}
+
+void TTrainDialog::SetOperating(const TrainSettings& settings) {
+  operating_ = settings;
+  ShowAirControl(*RatioLabel, operating_);
+  emit SettingsChanged();
 }
 
 bool TTrainDialog::SettingsEdited() const {
   if (ConvertersSpin->value() != shownTrain_.Converters) return true;
-  return shownNumbers_.Edited();
+  return shownNumbers_.Edited() || !(operating_ == shownTrain_);
 }
 
 // Only the condensers and reheaters of the chosen number of converters take a temperature.
@@ -202,7 +226,7 @@ double TTrainDialog::ReadField(const QLineEdit& field, const char* what) const {
 }
 
 TTrainDialog::WindowSettings TTrainDialog::ReadSettings() const {
-  WindowSettings settings{shownTrain_, shownFurnace_};
+  WindowSettings settings{operating_, shownFurnace_};
   TrainSettings& train = settings.Train;
   train.Converters = ConvertersSpin->value();
   train.BoilerC = ReadField(*BoilerEdit, "Caldera");
@@ -215,7 +239,7 @@ TTrainDialog::WindowSettings TTrainDialog::ReadSettings() const {
   train.Hydrolysis = ReadField(*HydrolysisEdit, "Hidrólisis");
   // The ratio is the tail gas's when the case sets the air on the tail gas, else the furnace's.
   const double ratio = ReadField(*RatioEdit, "Relación H2S/SO2");
-  if (shownTrain_.AirForTailRatio)
+  if (operating_.AirForTailRatio)
     train.AirForTailRatio = ratio;
   else
     train.AirForRatio = ratio;
@@ -240,10 +264,24 @@ TTrainDialog::WindowSettings TTrainDialog::ReadSettings() const {
   return settings;
 }
 
+TTrainDialog::RunCase TTrainDialog::CurrentCase() const {
+  RunCase run;
+  const WindowSettings settings = ReadSettings();
+  run.Furnace = settings.Furnace;
+  run.Train = settings.Train;
+  run.Problem.PressureAtm = ReadField(*pressureField_, "Presión de la ventana principal");
+  run.Problem.Restrictions = problem_.Restrictions;
+  run.Problem.Feed = problem_.Feed;
+  RefuseFaults(problem_, run.Problem.PressureAtm);
+  run.BankFile = FindDataBank(bankPlaces_);
+  return run;
+}
+
 void TTrainDialog::CalculateClick() {
   result_ = TrainResult{};
   ExportButton->setEnabled(false);
   StagesTable->setRowCount(0);
+  ShowTrainWarnings(result_, *WarningsList, *StagesTable);
   RecoveryLabel->setText("Recuperación: —");
   RunGuarded(this, [this] {
     const WindowSettings settings = ReadSettings();
@@ -338,6 +376,7 @@ void TTrainDialog::ShowResult() {
   temperatureChart->legend()->hide();
   TemperatureChart->setChart(temperatureChart);
 
+  ShowTrainWarnings(r, *WarningsList, *StagesTable);
   if (r.Status == SolveStatus::Solved) {
     RecoveryLabel->setText("Recuperación: " + Fixed(100.0 * r.Recovery, 2) + " %");
     ExportButton->setEnabled(true);

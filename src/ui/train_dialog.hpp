@@ -8,18 +8,21 @@
 #include <QDialog>
 #include <QString>
 
+#include <filesystem>
 #include <utility>
 
 #include "claus/claus_train.hpp"
 #include "model/data_bank.hpp"
 #include "model/problem_state.hpp"
 #include "run/case_file.hpp"
+#include "run/plant_flows.hpp"
 #include "run/train_settings.hpp"
 #include "ui/shown_numbers.hpp"
 
 class QChartView;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -63,6 +66,22 @@ class TTrainDialog final : public QDialog {
   // BadInput naming the field when one holds no number.
   WindowSettings ReadSettings() const;
 
+  // The operating settings (air control, split flow, preheat, approach, warning limits) kept
+  // beside the fields: those ShowSettings showed until the "Operación" window replaces them.
+  const TrainSettings& Operating() const { return operating_; }
+  void SetOperating(const TrainSettings& settings);
+
+  // What a run of the window starts from: the case as the window holds it and the data bank.
+  // BadInput naming a field, or the feed's or the pressure's fault.
+  struct RunCase {
+    Case Problem;  // pressure, restrictions and feed
+    FurnaceSettings Furnace;
+    TrainSettings Train;
+    FlowSettings Flows;
+    std::filesystem::path BankFile;
+  };
+  RunCase CurrentCase() const;
+
   QSpinBox* ConvertersSpin;
   QLineEdit* BoilerEdit;                      // °C
   QLineEdit* CondenserEdits[kMaxCondensers];  // °C, in train order
@@ -70,14 +89,18 @@ class TTrainDialog final : public QDialog {
   QLineEdit* HydrolysisEdit;                  // fraction of COS and CS2, first converter
   QLineEdit* InletEdit;                       // °C, feed and air into the furnace
   QLineEdit* RatioEdit;                       // H2S/SO2 the air is set for
+  QLabel* RatioLabel;                         // says where: furnace or tail gas
   QPushButton* CalculateButton;
   QPushButton* ExportButton;
   QPushButton* CloseButton;
+  QPushButton* OperatingButton;  // "Operación…"
+  QPushButton* WhatIfButton;     // "¿Qué pasa si…?"
   QLabel* RecoveryLabel;
   QTabWidget* ResultTabs;  // "Etapas", "Gráficos"
   QTableWidget* StagesTable;
   QChartView* SulfurChart;
   QChartView* TemperatureChart;
+  QListWidget* WarningsList;  // the last run's warnings
 
   const TrainResult& LastResult() const { return result_; }
 
@@ -98,6 +121,7 @@ class TTrainDialog final : public QDialog {
   // What ShowSettings showed, and the texts it showed the numbers as.
   TrainSettings shownTrain_;
   FurnaceSettings shownFurnace_;
+  TrainSettings operating_;
   ShownNumbers shownNumbers_;
 };
 

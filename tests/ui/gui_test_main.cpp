@@ -24,6 +24,8 @@ std::unique_ptr<QObject> MakeChartWindowTest();
 std::unique_ptr<QObject> MakeFurnaceDialogTest();
 std::unique_ptr<QObject> MakeTrainDialogTest();
 std::unique_ptr<QObject> MakeLanguageTest();
+std::unique_ptr<QObject> MakeOperatingDialogTest();
+std::unique_ptr<QObject> MakeWhatIfChartTest();
 
 int main(int argc, char* argv[]) {
   // Settings the windows remember (the dialogs' last folder) go to a folder of the test's own.
@@ -54,6 +56,8 @@ int main(int argc, char* argv[]) {
   suites.push_back(MakeFurnaceDialogTest());
   suites.push_back(MakeTrainDialogTest());
   suites.push_back(MakeLanguageTest());
+  suites.push_back(MakeOperatingDialogTest());
+  suites.push_back(MakeWhatIfChartTest());
   const tav::test::UnansweredBoxGuard guard;
   int failures = 0;
   bool found = false;
