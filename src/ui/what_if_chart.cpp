@@ -347,8 +347,7 @@ void TWhatIfChart::ShowRows(std::string setting, std::vector<TrainSweepRow> rows
 void TWhatIfChart::DrawRows() {
   const QColor recoveryColour(0, 90, 170), furnaceColour(200, 60, 20), tailColour(20, 140, 60),
       stackColour(140, 60, 160);
-  const QString label =
-      setting_.empty() ? TWhatIfChart::tr("Variable") : WhatIfSettingLabel(setting_);
+  const QString label = setting_.empty() ? tr("Variable") : WhatIfSettingLabel(setting_);
   const auto done = [](const TrainSweepRow& row) { return row.Status == SolveStatus::Solved; };
 
   const auto makeChart = [&](const QString& title, QValueAxis*& x, QValueAxis*& left,
@@ -370,24 +369,22 @@ void TWhatIfChart::DrawRows() {
   };
 
   QValueAxis *x1, *recoveryAxis, *furnaceAxis, *x2, *tailAxis, *stackAxis;
-  QChart* upper =
-      makeChart(TWhatIfChart::tr("Recuperación y temperatura del horno"), x1, recoveryAxis,
-                furnaceAxis, TWhatIfChart::tr("Recuperación (%)"), TWhatIfChart::tr("Horno (C)"));
-  QChart* lower = makeChart(TWhatIfChart::tr("Gas de cola y chimenea"), x2, tailAxis, stackAxis,
-                            TWhatIfChart::tr("H2S/SO2 en cola"),
-                            TWhatIfChart::tr("SO2 en chimenea (ppmv seco, 0 % O2)"));
-  RecoveryPoints = AddCurve(
-      *upper, *x1, *recoveryAxis, TWhatIfChart::tr("Recuperación (%)"), recoveryColour, rows_,
-      [&](const TrainSweepRow& row) { return Finite(done(row), 100.0 * row.Recovery); });
-  FurnacePoints = AddCurve(*upper, *x1, *furnaceAxis, TWhatIfChart::tr("Temperatura del horno (C)"),
+  QChart* upper = makeChart(tr("Recuperación y temperatura del horno"), x1, recoveryAxis,
+                            furnaceAxis, tr("Recuperación (%)"), tr("Horno (C)"));
+  QChart* lower = makeChart(tr("Gas de cola y chimenea"), x2, tailAxis, stackAxis,
+                            tr("H2S/SO2 en cola"), tr("SO2 (ppmv)"));
+  RecoveryPoints =
+      AddCurve(*upper, *x1, *recoveryAxis, tr("Recuperación (%)"), recoveryColour, rows_,
+               [&](const TrainSweepRow& row) { return Finite(done(row), 100.0 * row.Recovery); });
+  FurnacePoints = AddCurve(*upper, *x1, *furnaceAxis, tr("Temperatura del horno (C)"),
                            furnaceColour, rows_, [](const TrainSweepRow& row) {
                              return Finite(row.FurnaceK > 0.0, row.FurnaceK - kCelsiusToKelvin);
                            });
   TailRatioPoints =
-      AddCurve(*lower, *x2, *tailAxis, TWhatIfChart::tr("H2S/SO2 en el gas de cola"), tailColour,
-               rows_, [&](const TrainSweepRow& row) { return Finite(done(row), row.TailRatio); });
+      AddCurve(*lower, *x2, *tailAxis, tr("H2S/SO2 en el gas de cola"), tailColour, rows_,
+               [&](const TrainSweepRow& row) { return Finite(done(row), row.TailRatio); });
   StackPoints = AddCurve(
-      *lower, *x2, *stackAxis, TWhatIfChart::tr("SO2 en chimenea (ppmv)"), stackColour, rows_,
+      *lower, *x2, *stackAxis, tr("SO2 en chimenea (ppmv seco, 0 % O2)"), stackColour, rows_,
       [](const TrainSweepRow& row) { return Finite(row.StackBurnt, row.StackSO2PpmvDryZeroO2); });
   for (auto [axis, series] :
        {std::pair{recoveryAxis, RecoveryPoints}, std::pair{furnaceAxis, FurnacePoints},
@@ -406,6 +403,7 @@ void TWhatIfChart::DrawRows() {
         [](const TrainSweepRow& a, const TrainSweepRow& b) { return a.Value < b.Value; });
     const double room = high->Value > low->Value ? 0.0 : 1.0;
     x->setRange(low->Value - room, high->Value + room);
+    x->applyNiceNumbers();
   }
   UpperChart->setChart(upper);  // each view deletes the chart it showed before
   LowerChart->setChart(lower);

@@ -1007,16 +1007,16 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
         <translation>H2S/SO2 in the tail gas</translation>
     </message>
     <message>
-        <source>SO2 en chimenea (ppmv)</source>
-        <translation>Stack SO2 (ppmv)</translation>
-    </message>
-    <message>
         <source>Trenes calculados: %1.</source>
         <translation>Trains calculated: %1.</translation>
     </message>
     <message>
         <source>Puntos sin resultado, que faltan en las curvas: %1.</source>
         <translation>Points without a result, missing from the curves: %1.</translation>
+    </message>
+    <message>
+        <source>SO2 (ppmv)</source>
+        <translation>SO2 (ppmv)</translation>
     </message>
 </context>
 <context>
