@@ -281,7 +281,7 @@ void TWhatIfChart::ShowDefaultRange() {
   TrainSettings settings = train_.Operating();
   try {
     settings = train_.ReadSettings().Train;
-  } catch (const BadInput&) {
+  } catch (const std::exception&) {
     // A field being edited: the range about the case's own settings.
   }
   const Range r = DefaultRange(SettingCombo->currentData().toString().toStdString(), settings);
@@ -330,7 +330,7 @@ void TWhatIfChart::SweepDone() {
   BusyBar->setVisible(false);
   CalculateButton->setEnabled(true);
   if (outcome.Failure) {
-    NoteLabel->clear();
+    DrawRows();  // the note of the rows still shown
     RunGuarded(this, [&] { std::rethrow_exception(outcome.Failure); });
   } else {
     ShowRows(pending_, std::move(outcome.Rows));
