@@ -20,6 +20,7 @@
 #include <QLineSeries>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -42,8 +43,11 @@
 #include "ui/flowsheet_view.hpp"
 #include "ui/look.hpp"
 #include "ui/message_box.hpp"
+#include "ui/operating_dialog.hpp"
 #include "ui/shown_numbers.hpp"
 #include "ui/train_report_pdf.hpp"
+#include "ui/train_warnings_view.hpp"
+#include "ui/what_if_chart.hpp"
 
 namespace tav {
 
@@ -106,7 +110,8 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   for (int i = 0; i < kMaxConverters; ++i) settings->addWidget(ReheatEdits[i], 2, 1 + i);
   settings->addWidget(new QLabel("Entrada al horno (C):", this), 3, 0);
   settings->addWidget(InletEdit, 3, 1);
-  settings->addWidget(new QLabel("Aire para H2S/SO2 =", this), 3, 2);
+  RatioLabel = new QLabel("Aire para H2S/SO2 =", this);
+  settings->addWidget(RatioLabel, 3, 2);
   settings->addWidget(RatioEdit, 3, 3);
 
   // The feed's flow unit and total, the units shown, the tail-gas unit.
@@ -155,7 +160,12 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   PdfButton->setEnabled(false);
   CloseButton = new QPushButton(ButtonIcon(ButtonPicture::Exit), "C&errar", this);
   CloseButton->setObjectName("CloseButton");
-  for (QPushButton* button : {CalculateButton, ExportButton, PrintButton, PdfButton, CloseButton})
+  OperatingButton = new QPushButton(tr("&Operación…"), this);
+  OperatingButton->setObjectName("OperatingButton");
+  WhatIfButton = new QPushButton(tr("¿&Qué pasa si…?"), this);
+  WhatIfButton->setObjectName("WhatIfButton");
+  for (QPushButton* button : {CalculateButton, ExportButton, PrintButton, PdfButton, CloseButton,
+                              OperatingButton, WhatIfButton})
     button->setAutoDefault(false);
   RecoveryLabel = new QLabel("Recuperación: —", this);
   RecoveryLabel->setObjectName("RecoveryLabel");
@@ -169,6 +179,8 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   buttons->addWidget(ExportButton);
   buttons->addWidget(PrintButton);
   buttons->addWidget(PdfButton);
+  buttons->addWidget(OperatingButton);
+  buttons->addWidget(WhatIfButton);
   buttons->addStretch();
   buttons->addWidget(CloseButton);
 
@@ -213,6 +225,8 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   layout->addLayout(buttons);
   layout->addWidget(RecoveryLabel);
   layout->addWidget(ResultTabs);
+  WarningsList = MakeWarningsList(this);
+  layout->addWidget(WarningsList);
 
   connect(ConvertersSpin, &QSpinBox::valueChanged, this, [this] {
     EnableUnits();
@@ -223,6 +237,8 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   connect(PrintButton, &QPushButton::clicked, this, [this] { PrintClick(); });
   connect(PdfButton, &QPushButton::clicked, this, [this] { ExportPdfClick(); });
   connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
+  connect(OperatingButton, &QPushButton::clicked, this, [this] { OpenOperatingDialog(*this); });
+  connect(WhatIfButton, &QPushButton::clicked, this, [this] { OpenWhatIfChart(*this); });
   ShowSettings(TrainSettings{}, FurnaceSettings{});
   for (QLineEdit* edit : shownNumbers_.Fields())
     connect(edit, &QLineEdit::textChanged, this, [this] { emit SettingsChanged(); });
@@ -251,6 +267,7 @@ void TTrainDialog::ShowSettings(const TrainSettings& train, const FurnaceSetting
   FlowUnitCombo->setCurrentIndex(static_cast<int>(flows.Unit));
   FeedTotalEdit->setText(shownTotalText_);
   FlowNoteLabel->setText(flows.UnitGiven ? QString() : tr("(el caso no da unidad: kmol/h)"));
+  operating_ = train;
   shownNumbers_.Clear();
   const auto show = [this](QLineEdit* field, double value) { shownNumbers_.Show(field, value); };
   ConvertersSpin->setValue(train.Converters);
@@ -261,13 +278,20 @@ void TTrainDialog::ShowSettings(const TrainSettings& train, const FurnaceSetting
   show(InletEdit, furnace.InletTemperatureC);
   show(RatioEdit, train.AirForTailRatio.value_or(train.AirForRatio.value_or(furnace.TargetRatio)));
   EnableUnits();
+  ShowAirControl(*RatioLabel, operating_);
+}
+
+void TTrainDialog::SetOperating(const TrainSettings& settings) {
+  operating_ = settings;
+  ShowAirControl(*RatioLabel, operating_);
+  emit SettingsChanged();
 }
 
 bool TTrainDialog::SettingsEdited() const {
   if (ConvertersSpin->value() != shownTrain_.Converters) return true;
   if (FlowUnitCombo->currentIndex() != static_cast<int>(shownFlows_.Unit)) return true;
   if (FeedTotalEdit->text().trimmed() != shownTotalText_) return true;
-  return shownNumbers_.Edited();
+  return shownNumbers_.Edited() || !(operating_ == shownTrain_);
 }
 
 // Only the condensers and reheaters of the chosen number of converters take a temperature.
@@ -282,7 +306,7 @@ double TTrainDialog::ReadField(const QLineEdit& field, const char* what) const {
 }
 
 TTrainDialog::WindowSettings TTrainDialog::ReadSettings() const {
-  WindowSettings settings{shownTrain_, shownFurnace_, shownFlows_};
+  WindowSettings settings{operating_, shownFurnace_, shownFlows_};
   TrainSettings& train = settings.Train;
   train.Converters = ConvertersSpin->value();
   train.BoilerC = ReadField(*BoilerEdit, "Caldera");
@@ -295,7 +319,7 @@ TTrainDialog::WindowSettings TTrainDialog::ReadSettings() const {
   train.Hydrolysis = ReadField(*HydrolysisEdit, "Hidrólisis");
   // The ratio is the tail gas's when the case sets the air on the tail gas, else the furnace's.
   const double ratio = ReadField(*RatioEdit, "Relación H2S/SO2");
-  if (shownTrain_.AirForTailRatio)
+  if (operating_.AirForTailRatio)
     train.AirForTailRatio = ratio;
   else
     train.AirForRatio = ratio;
@@ -333,6 +357,19 @@ TTrainDialog::WindowSettings TTrainDialog::ReadSettings() const {
   return settings;
 }
 
+TTrainDialog::RunCase TTrainDialog::CurrentCase() const {
+  RunCase run;
+  const WindowSettings settings = ReadSettings();
+  run.Furnace = settings.Furnace;
+  run.Train = settings.Train;
+  run.Problem.PressureAtm = ReadField(*pressureField_, "Presión de la ventana principal");
+  run.Problem.Restrictions = problem_.Restrictions;
+  run.Problem.Feed = problem_.Feed;
+  RefuseFaults(problem_, run.Problem.PressureAtm);
+  run.BankFile = FindDataBank(bankPlaces_);
+  return run;
+}
+
 void TTrainDialog::CalculateClick() {
   result_ = TrainResult{};
   run_.reset();
@@ -341,6 +378,7 @@ void TTrainDialog::CalculateClick() {
   PrintButton->setEnabled(false);
   PdfButton->setEnabled(false);
   StagesTable->setRowCount(0);
+  ShowTrainWarnings(result_, *WarningsList, *StagesTable);
   RecoveryLabel->setText("Recuperación: —");
   RunGuarded(this, [this] {
     const WindowSettings settings = ReadSettings();
@@ -448,6 +486,7 @@ void TTrainDialog::ShowResult() {
   temperatureChart->legend()->hide();
   TemperatureChart->setChart(temperatureChart);
 
+  ShowTrainWarnings(r, *WarningsList, *StagesTable);
   ShowPlant();
   const PlantRun& run = *run_;
   if (run.Solved()) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <filesystem>
 #include <utility>
 
 #include "claus/claus_train.hpp"
@@ -25,6 +26,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -81,6 +83,22 @@ class TTrainDialog final : public QDialog {
   // BadInput naming the field when one holds no number.
   WindowSettings ReadSettings() const;
 
+  // The operating settings (air control, split flow, preheat, approach, warning limits) kept
+  // beside the fields: those ShowSettings showed until the "Operación" window replaces them.
+  const TrainSettings& Operating() const { return operating_; }
+  void SetOperating(const TrainSettings& settings);
+
+  // What a run of the window starts from: the case as the window holds it and the data bank.
+  // BadInput naming a field, or the feed's or the pressure's fault.
+  struct RunCase {
+    Case Problem;  // pressure, restrictions and feed
+    FurnaceSettings Furnace;
+    TrainSettings Train;
+    FlowSettings Flows;
+    std::filesystem::path BankFile;
+  };
+  RunCase CurrentCase() const;
+
   QSpinBox* ConvertersSpin;
   QLineEdit* BoilerEdit;                      // °C
   QLineEdit* CondenserEdits[kMaxCondensers];  // °C, in train order
@@ -93,11 +111,14 @@ class TTrainDialog final : public QDialog {
   QLabel* FlowNoteLabel;                      // says when the case gives no flow unit
   QComboBox* UnitsCombo;                      // SI or US for the figures shown
   QCheckBox* TailGasCheck;                    // the closed unit instead of the bare train
+  QLabel* RatioLabel;                         // says where: furnace or tail gas
   QPushButton* CalculateButton;
   QPushButton* ExportButton;
   QPushButton* PrintButton;
   QPushButton* PdfButton;
   QPushButton* CloseButton;
+  QPushButton* OperatingButton;  // "Operación…"
+  QPushButton* WhatIfButton;     // "¿Qué pasa si…?"
   QLabel* RecoveryLabel;
   QTabWidget* ResultTabs;  // "Etapas", "Gráficos", "Corrientes", "Calor y chimenea", ...
   QTableWidget* StagesTable;
@@ -105,6 +126,7 @@ class TTrainDialog final : public QDialog {
   QChartView* TemperatureChart;
   TPlantView* PlantView;
   TFlowsheetView* FlowsheetView;  // "Diagrama"
+  QListWidget* WarningsList;  // the last run's warnings
 
   const TrainResult& LastResult() const { return result_; }
   // The last calculation with what it was run from; nullptr before one.
@@ -134,6 +156,7 @@ class TTrainDialog final : public QDialog {
   // What ShowSettings showed, and the texts it showed the numbers as.
   TrainSettings shownTrain_;
   FurnaceSettings shownFurnace_;
+  TrainSettings operating_;
   ShownNumbers shownNumbers_;
 };
 

@@ -26,6 +26,8 @@ std::unique_ptr<QObject> MakeTrainDialogTest();
 std::unique_ptr<QObject> MakeLanguageTest();
 std::unique_ptr<QObject> MakeStudyWindowTest();
 std::unique_ptr<QObject> MakePlantViewsTest();
+std::unique_ptr<QObject> MakeOperatingDialogTest();
+std::unique_ptr<QObject> MakeWhatIfChartTest();
 
 int main(int argc, char* argv[]) {
   // Settings the windows remember (the dialogs' last folder) go to a folder of the test's own.
@@ -58,6 +60,8 @@ int main(int argc, char* argv[]) {
   suites.push_back(MakeLanguageTest());
   suites.push_back(MakeStudyWindowTest());
   suites.push_back(MakePlantViewsTest());
+  suites.push_back(MakeOperatingDialogTest());
+  suites.push_back(MakeWhatIfChartTest());
   const tav::test::UnansweredBoxGuard guard;
   int failures = 0;
   bool found = false;

@@ -923,6 +923,14 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
 
 %2</translation>
     </message>
+    <message>
+        <source>&amp;Operación…</source>
+        <translation>&amp;Operation…</translation>
+    </message>
+    <message>
+        <source>¿&amp;Qué pasa si…?</source>
+        <translation>&amp;What if…?</translation>
+    </message>
 </context>
 <context>
     <name>tav::TPlantView</name>
@@ -1292,6 +1300,415 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
     <message>
         <source>Ninguno.</source>
         <translation>None.</translation>
+    </message>
+</context>
+<context>
+    <name>tav::TOperatingDialog</name>
+    <message>
+        <source>Aire para H2S/SO2 en cola =</source>
+        <translation>Air for tail-gas H2S/SO2 =</translation>
+    </message>
+    <message>
+        <source>Aire para H2S/SO2 =</source>
+        <translation>Air for H2S/SO2 =</translation>
+    </message>
+    <message>
+        <source>Operación del tren</source>
+        <translation>Train operation</translation>
+    </message>
+    <message>
+        <source>en la entrada del 1.er convertidor</source>
+        <translation>at the 1st converter's inlet</translation>
+    </message>
+    <message>
+        <source>en el gas de cola (analizador)</source>
+        <translation>in the tail gas (analyser)</translation>
+    </message>
+    <message>
+        <source>Aire: relación H2S/SO2</source>
+        <translation>Air: H2S/SO2 ratio</translation>
+    </message>
+    <message>
+        <source>Objetivo:</source>
+        <translation>Target:</translation>
+    </message>
+    <message>
+        <source>De 1 (todo el gas ácido al horno) a 1/3; el resto va a la entrada del primer convertidor.</source>
+        <translation>From 1 (all the acid gas to the furnace) to 1/3; the rest goes to the first converter's inlet.</translation>
+    </message>
+    <message>
+        <source>= horno</source>
+        <translation>= furnace</translation>
+    </message>
+    <message>
+        <source>= gas ácido</source>
+        <translation>= acid gas</translation>
+    </message>
+    <message>
+        <source>Horno</source>
+        <translation>Furnace</translation>
+    </message>
+    <message>
+        <source>Fracción del gas ácido al horno:</source>
+        <translation>Acid gas fraction to the furnace:</translation>
+    </message>
+    <message>
+        <source>Gas ácido, entrada (C):</source>
+        <translation>Acid gas inlet (C):</translation>
+    </message>
+    <message>
+        <source>Aire, entrada (C):</source>
+        <translation>Air inlet (C):</translation>
+    </message>
+    <message>
+        <source>Aproximación al equilibrio (K):</source>
+        <translation>Approach to equilibrium (K):</translation>
+    </message>
+    <message>
+        <source>Convertidores</source>
+        <translation>Converters</translation>
+    </message>
+    <message>
+        <source>Convertidor %1</source>
+        <translation>Converter %1</translation>
+    </message>
+    <message>
+        <source>Sin hidrólisis</source>
+        <translation>No hydrolysis</translation>
+    </message>
+    <message>
+        <source>Alúmina</source>
+        <translation>Alumina</translation>
+    </message>
+    <message>
+        <source>Titania</source>
+        <translation>Titania</translation>
+    </message>
+    <message>
+        <source>Otra</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Hidrólisis COS/CS2 en el 1.er convertidor:</source>
+        <translation>COS/CS2 hydrolysis in the 1st converter:</translation>
+    </message>
+    <message>
+        <source>Advertencias</source>
+        <translation>Warnings</translation>
+    </message>
+    <message>
+        <source>Llama estable (C):</source>
+        <translation>Stable flame (C):</translation>
+    </message>
+    <message>
+        <source>Destrucción del amoníaco (C):</source>
+        <translation>Ammonia destruction (C):</translation>
+    </message>
+    <message>
+        <source>NH3 a la salida del horno, máx. (ppmv):</source>
+        <translation>NH3 leaving the furnace, max. (ppmv):</translation>
+    </message>
+    <message>
+        <source>Margen al punto de rocío (K):</source>
+        <translation>Dew-point margin (K):</translation>
+    </message>
+    <message>
+        <source>Desvío de H2S/SO2 en cola, máx. (fracción):</source>
+        <translation>Tail-gas H2S/SO2 deviation, max. (fraction):</translation>
+    </message>
+    <message>
+        <source>Aceptar</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>debe estar entre -73.15 y 2226.85 °C, no %1</source>
+        <translation>must be between -73.15 and 2226.85 °C, not %1</translation>
+    </message>
+    <message>
+        <source>debe estar entre 0 y 500 K, no %1</source>
+        <translation>must be between 0 and 500 K, not %1</translation>
+    </message>
+    <message>
+        <source>Objetivo H2S/SO2</source>
+        <translation>H2S/SO2 target</translation>
+    </message>
+    <message>
+        <source>debe ser un número mayor que 0, no %1</source>
+        <translation>must be a number above 0, not %1</translation>
+    </message>
+    <message>
+        <source>Hidrólisis COS/CS2</source>
+        <translation>COS/CS2 hydrolysis</translation>
+    </message>
+    <message>
+        <source>debe ser al menos 0 y menor que 1, no %1</source>
+        <translation>must be at least 0 and below 1, not %1</translation>
+    </message>
+    <message>
+        <source>Fracción del gas ácido al horno</source>
+        <translation>Acid gas fraction to the furnace</translation>
+    </message>
+    <message>
+        <source>debe estar entre 1/3 y 1 (se puede escribir 1/3), no %1</source>
+        <translation>must be between 1/3 and 1 (1/3 may be written as such), not %1</translation>
+    </message>
+    <message>
+        <source>Gas ácido, entrada</source>
+        <translation>Acid gas inlet</translation>
+    </message>
+    <message>
+        <source>Aire, entrada</source>
+        <translation>Air inlet</translation>
+    </message>
+    <message>
+        <source>Aproximación del horno</source>
+        <translation>Furnace approach</translation>
+    </message>
+    <message>
+        <source>Aproximación del convertidor %1</source>
+        <translation>Approach of converter %1</translation>
+    </message>
+    <message>
+        <source>Llama estable</source>
+        <translation>Stable flame</translation>
+    </message>
+    <message>
+        <source>Destrucción del amoníaco</source>
+        <translation>Ammonia destruction</translation>
+    </message>
+    <message>
+        <source>NH3 a la salida del horno</source>
+        <translation>NH3 leaving the furnace</translation>
+    </message>
+    <message>
+        <source>debe ser un número de al menos 0, no %1</source>
+        <translation>must be a number of at least 0, not %1</translation>
+    </message>
+    <message>
+        <source>Margen al punto de rocío</source>
+        <translation>Dew-point margin</translation>
+    </message>
+    <message>
+        <source>Desvío de H2S/SO2 en cola</source>
+        <translation>Tail-gas H2S/SO2 deviation</translation>
+    </message>
+</context>
+<context>
+    <name>tav::TWhatIfChart</name>
+    <message>
+        <source>¿Qué pasa si…? — Tren Claus</source>
+        <translation>What if…? — Claus train</translation>
+    </message>
+    <message>
+        <source>&amp;Calcular</source>
+        <translation>&amp;Calculate</translation>
+    </message>
+    <message>
+        <source>Variable:</source>
+        <translation>Setting:</translation>
+    </message>
+    <message>
+        <source>desde</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>hasta</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>paso</source>
+        <translation>step</translation>
+    </message>
+    <message>
+        <source>Exportar C&amp;SV…</source>
+        <translation>Export C&amp;SV…</translation>
+    </message>
+    <message>
+        <source>Exportar &amp;PNG…</source>
+        <translation>Export &amp;PNG…</translation>
+    </message>
+    <message>
+        <source>C&amp;errar</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Desde</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Hasta</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Paso</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>Paso: debe ser mayor que 0, no %1</source>
+        <translation>Step: must be above 0, not %1</translation>
+    </message>
+    <message>
+        <source>Elija la variable y el intervalo, y pulse «Calcular».</source>
+        <translation>Choose the setting and the range, and press “Calculate”.</translation>
+    </message>
+    <message>
+        <source>Exportar los puntos (CSV)</source>
+        <translation>Export the points (CSV)</translation>
+    </message>
+    <message>
+        <source>Tablas CSV (*.csv);;Todos los archivos (*)</source>
+        <translation>CSV tables (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Exportar los gráficos (PNG)</source>
+        <translation>Export the charts (PNG)</translation>
+    </message>
+    <message>
+        <source>Imágenes PNG (*.png);;Todos los archivos (*)</source>
+        <translation>PNG images (*.png);;All files (*)</translation>
+    </message>
+    <message>
+        <source>No se pudo guardar la tabla
+%1
+
+%2</source>
+        <translation>The table could not be saved
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>la imagen no se pudo dibujar</source>
+        <translation>the image could not be drawn</translation>
+    </message>
+    <message>
+        <source>No se pudo guardar la imagen
+%1
+
+%2</source>
+        <translation>The image could not be saved
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>Relación H2S/SO2 objetivo</source>
+        <translation>Target H2S/SO2 ratio</translation>
+    </message>
+    <message>
+        <source>Fracción del gas ácido al horno</source>
+        <translation>Acid gas fraction to the furnace</translation>
+    </message>
+    <message>
+        <source>Entrada del convertidor %1 (C)</source>
+        <translation>Converter %1 inlet (C)</translation>
+    </message>
+    <message>
+        <source>Condensador %1 (C)</source>
+        <translation>Condenser %1 (C)</translation>
+    </message>
+    <message>
+        <source>Caldera, salida (C)</source>
+        <translation>Boiler outlet (C)</translation>
+    </message>
+    <message>
+        <source>Gas ácido, entrada (C)</source>
+        <translation>Acid gas inlet (C)</translation>
+    </message>
+    <message>
+        <source>Aire, entrada (C)</source>
+        <translation>Air inlet (C)</translation>
+    </message>
+    <message>
+        <source>Precalentamiento de gas ácido y aire (C)</source>
+        <translation>Acid gas and air preheat (C)</translation>
+    </message>
+    <message>
+        <source>Aproximación, todos los convertidores (K)</source>
+        <translation>Approach, every converter (K)</translation>
+    </message>
+    <message>
+        <source>Aproximación del convertidor %1 (K)</source>
+        <translation>Approach of converter %1 (K)</translation>
+    </message>
+    <message>
+        <source>Aproximación del horno (K)</source>
+        <translation>Furnace approach (K)</translation>
+    </message>
+    <message>
+        <source>Hidrólisis COS/CS2 (1.er convertidor)</source>
+        <translation>COS/CS2 hydrolysis (1st converter)</translation>
+    </message>
+    <message>
+        <source>Calculando trenes: %1…</source>
+        <translation>Calculating trains: %1…</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Recuperación y temperatura del horno</source>
+        <translation>Recovery and furnace temperature</translation>
+    </message>
+    <message>
+        <source>Recuperación (%)</source>
+        <translation>Recovery (%)</translation>
+    </message>
+    <message>
+        <source>Horno (C)</source>
+        <translation>Furnace (C)</translation>
+    </message>
+    <message>
+        <source>Gas de cola y chimenea</source>
+        <translation>Tail gas and stack</translation>
+    </message>
+    <message>
+        <source>H2S/SO2 en cola</source>
+        <translation>Tail-gas H2S/SO2</translation>
+    </message>
+    <message>
+        <source>SO2 en chimenea (ppmv seco, 0 % O2)</source>
+        <translation>Stack SO2 (ppmv dry, 0 % O2)</translation>
+    </message>
+    <message>
+        <source>Temperatura del horno (C)</source>
+        <translation>Furnace temperature (C)</translation>
+    </message>
+    <message>
+        <source>H2S/SO2 en el gas de cola</source>
+        <translation>H2S/SO2 in the tail gas</translation>
+    </message>
+    <message>
+        <source>Trenes calculados: %1.</source>
+        <translation>Trains calculated: %1.</translation>
+    </message>
+    <message>
+        <source>Puntos sin resultado, que faltan en las curvas: %1.</source>
+        <translation>Points without a result, missing from the curves: %1.</translation>
+    </message>
+    <message>
+        <source>SO2 (ppmv)</source>
+        <translation>SO2 (ppmv)</translation>
+    </message>
+</context>
+<context>
+    <name>tav::TrainWarnings</name>
+    <message>
+        <source>Advertencias del último cálculo</source>
+        <translation>Warnings of the last calculation</translation>
+    </message>
+    <message>
+        <source>Tren</source>
+        <translation>Train</translation>
+    </message>
+    <message>
+        <source>Sin advertencias.</source>
+        <translation>No warnings.</translation>
     </message>
 </context>
 </TS>
