@@ -8,8 +8,8 @@
 #include <QDialog>
 #include <QString>
 
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "claus/claus_train.hpp"
@@ -126,7 +126,7 @@ class TTrainDialog final : public QDialog {
   QChartView* TemperatureChart;
   TPlantView* PlantView;
   TFlowsheetView* FlowsheetView;  // "Diagrama"
-  QListWidget* WarningsList;  // the last run's warnings
+  QListWidget* WarningsList;      // the last run's warnings
 
   const TrainResult& LastResult() const { return result_; }
   // The last calculation with what it was run from; nullptr before one.
