@@ -392,6 +392,7 @@ void TForm1::BitBtn4Click() {
     const Composition feed = problem_.Feed;
     const RestrictionAmounts restrictions = problem_.Restrictions;
     RunOptions options;
+    options.ReportLanguage = InstalledLanguage();
     options.BankPath = FindDataBank(bankPlaces_);
     CalculationRun run(problem_, options);
     run.LoadBank();  // a missing data bank is reported before a bad field

@@ -4,9 +4,9 @@
 
 #include <QString>
 
-namespace tav {
+#include "model/language.hpp"
 
-enum class Language { Spanish, English };
+namespace tav {
 
 // The language to start in: TAVIRELO_LANG ("es" or "en") when set, else the remembered choice,
 // else Spanish.
