@@ -49,6 +49,8 @@ std::optional<std::vector<std::string_view>> Match(std::string_view pattern,
 
 // The core's messages. Longer, more particular phrases come before those whose words they hold.
 constexpr std::array kPhrases{
+    // A field's text that is not a number.
+    Phrase{" Se esperaba un número real... ", " A real number was expected... "},
     // The calculation run.
     Phrase{"No se resolvió la minimización de la energía libre de Gibbs.",
            "The minimization of the Gibbs free energy was not solved."},

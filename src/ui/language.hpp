@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 #include "model/language.hpp"
 
 namespace tav {
@@ -19,6 +21,9 @@ void RememberLanguage(Language language);
 void InstallLanguage(Language language);
 // The language installed last (Spanish before any).
 Language InstalledLanguage();
+
+// A message of the core (written in Spanish) in the installed language.
+QString Said(std::string_view coreMessage);
 
 // "es" or "en", as in the settings and the environment.
 QString LanguageCode(Language language);
