@@ -45,7 +45,23 @@ void RaiseSteam(TrainStage& stage, double pressureMPa, double feedwaterK) {
 
 }  // namespace
 
-std::string UnitName(TrainUnit unit, int number) {
+std::string UnitName(TrainUnit unit, int number, Language language) {
+  if (language == Language::English) {
+    switch (unit) {
+      case TrainUnit::Furnace:
+        return "Furnace";
+      case TrainUnit::Boiler:
+        return "Boiler";
+      case TrainUnit::Condenser:
+        return "Condenser " + std::to_string(number);
+      case TrainUnit::Reheater:
+        return "Reheater " + std::to_string(number);
+      case TrainUnit::Converter:
+        return "Converter " + std::to_string(number);
+      case TrainUnit::Mixer:
+        return "Mixer";
+    }
+  }
   switch (unit) {
     case TrainUnit::Furnace:
       return "Horno";

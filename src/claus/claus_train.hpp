@@ -11,6 +11,7 @@
 #include "claus/furnace.hpp"
 #include "equilibrium/UEquil.hpp"
 #include "model/errors.hpp"
+#include "model/language.hpp"
 
 namespace tav {
 
@@ -144,8 +145,9 @@ inline constexpr HydrolysisPreset kHydrolysisPresets[] = {
 
 enum class TrainUnit { Furnace, Boiler, Condenser, Reheater, Converter, Mixer };
 
-// Spanish name of a unit with its number ("Convertidor 2"), and a plain English key for files.
-std::string UnitName(TrainUnit unit, int number);
+// Name of a unit with its number, Spanish ("Convertidor 2") or English ("Converter 2"), and a
+// plain English key for files.
+std::string UnitName(TrainUnit unit, int number, Language language = Language::Spanish);
 std::string UnitKey(TrainUnit unit);
 
 // How the furnace is run: as the problem gives it, at a fixed temperature, with a given oxidant,

@@ -179,10 +179,10 @@ double ConvertAt(EquilibriumSolver& solver, const ProblemState& problem, double 
 // removal at the end.
 FileIdentity WriteReport(const fs::path& reportPath, EquilibriumSolver& solver,
                          const ProblemState& problem, const ReportDewPoints& dew,
-                         RunResults& results) {
+                         RunResults& results, Language language) {
   TextFile report(reportPath);
   const FileIdentity identity = report.Identity();
-  WriteReportHead(report, problem, dew, results.MinimumState);
+  WriteReportHead(report, problem, dew, results.MinimumState, language);
   const double pressureAtm = problem.SpecifiedPressure;
   double tableK = kFirstTableK;
   for (ConversionRow& row : results.ConversionTable) {
@@ -270,7 +270,8 @@ RunResults CalculationRun::Execute(const RunInputs& inputs, RunFrontEnd& frontEn
   results.DewPointFinalState = dew.FinalState;
 
   const fs::path reportPath = options_.WorkDir / kReportName;
-  const FileIdentity reportIdentity = WriteReport(reportPath, solver, problem, dew, results);
+  const FileIdentity reportIdentity =
+      WriteReport(reportPath, solver, problem, dew, results, options_.ReportLanguage);
 
   // 14. The report to the front end, as the file holds it.
   results.ReportBytes = ReadFileBytes(reportPath);

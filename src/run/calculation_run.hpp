@@ -14,6 +14,7 @@
 
 #include "equilibrium/UEquil.hpp"
 #include "model/data_bank.hpp"
+#include "model/language.hpp"
 #include "model/problem_state.hpp"
 #include "model/trace_log.hpp"
 #include "run/report_writer.hpp"
@@ -92,6 +93,8 @@ struct RunOptions {
   bool TracesInMemory = false;  // keep the two trace files in memory (benchmarks)
   // How long a run waits for another run in the same working folder to end before it gives up.
   std::chrono::milliseconds FolderWait{3000};
+  // The report's language: Spanish, or its English translation with the same lines and figures.
+  Language ReportLanguage = Language::Spanish;
 };
 
 class CalculationRun {

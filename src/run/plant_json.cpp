@@ -64,7 +64,7 @@ void AddFurnaceFlows(PlantJson& document, const FurnaceResult& result, const Flo
 }
 
 PlantJson TrainJson(const TrainResult& result, const TrainConditions& conditions,
-                    const FlowSettings& flows) {
+                    const FlowSettings& flows, Language language) {
   const FlowUnit unit = flows.Unit;
   const bool rates = IsRate(unit);
   const bool done = result.Status == SolveStatus::Solved;
@@ -93,7 +93,7 @@ PlantJson TrainJson(const TrainResult& result, const TrainConditions& conditions
     PlantJson entry;
     entry["unit"] = UnitKey(stage.Unit);
     entry["number"] = stage.Number;
-    entry["name"] = UnitName(stage.Unit, stage.Number);
+    entry["name"] = UnitName(stage.Unit, stage.Number, language);
     entry["temperature_in_K"] = stage.TemperatureInK;
     entry["temperature_out_K"] = stage.TemperatureOutK;
     entry["amounts"] = AmountsJson(stage.Outlet, unit);

@@ -13,9 +13,9 @@ using PlantJson = nlohmann::ordered_json;  // keys in the documented order
 
 // The train: status, recovery, the stages with their amounts, duties, steam and sulfur, the tail
 // gas and the stack, amounts in the flow unit, rates (t/d, kW, kg/h, Nm3/h) null for a batch
-// (`mol`), which gives its heats as heat_kJ instead.
+// (`mol`), which gives its heats as heat_kJ instead. The stages are named in `language`.
 PlantJson TrainJson(const TrainResult& result, const TrainConditions& conditions,
-                    const FlowSettings& flows);
+                    const FlowSettings& flows, Language language = Language::Spanish);
 
 // The flow-unit keys the furnace document gains: flow_unit, the feed's sulfur in t/d and the air
 // in Nm3/h (null for a batch, and the air when none is added).

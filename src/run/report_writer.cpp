@@ -23,25 +23,56 @@ std::string Amounts(int species, std::initializer_list<double> amounts) {
   return line;
 }
 
-// The same line for a figure without a value: its words in place of the number and unit.
-std::string Labelled(std::string_view label, double value, std::string_view unit,
-                     FigureState state) {
-  if (state == FigureState::Found) return Labelled(label, value, unit);
-  return std::string(label) + std::string(FigureWords(state));
-}
+// The report's fixed texts. The labels keep the width of the Spanish ones (the equals sign in the
+// 21st column) and the headings their columns, so that both reports line up alike.
+struct ReportTexts {
+  std::string_view Title1, Title2;
+  std::string_view MinimumT, SpecifiedT, FeedDew, MinimumDew, FinalDew;
+  std::string_view Restrictions, AmountsHeading, TableTitle1, TableTitle2;
+};
+
+// "minino" as the Spanish report has always read; kept on purpose.
+constexpr ReportTexts kSpanishTexts{
+    " Minimización modificada de la",
+    "    energía libre de Gibbs.",
+    " T en mínimo        = ",
+    " T especificada     = ",
+    " T rocio al inicio  = ",
+    " T rocio en minino  = ",
+    " T rocio al final   = ",
+    " Restricciones :",
+    " Especie    Inicio      Mínimo    A T y P",
+    "   Variación de la conversión a azufre",
+    "       elemental con la temperatura",
+};
+
+constexpr ReportTexts kEnglishTexts{
+    " Modified minimization of the",
+    "    Gibbs free energy.",
+    " T at minimum       = ",
+    " T specified        = ",
+    " T dew at start     = ",
+    " T dew at minimum   = ",
+    " T dew at end       = ",
+    " Restrictions :",
+    " Species     Start     Minimum At T and P",
+    "   Variation of the conversion to",
+    "     elemental sulfur with temperature",
+};
 
 }  // namespace
 
-std::string_view FigureWords(FigureState state) {
+std::string_view FigureWords(FigureState state, Language language) {
+  const bool english = language == Language::English;
   switch (state) {
     case FigureState::Found:
       return {};
     case FigureState::NotFound:
-      return "no hallada";
+      return english ? "not found" : "no hallada";
     case FigureState::NoSulfurVapour:
-      return "sin vapor de azufre";
+      return english ? "no sulfur vapour" : "sin vapor de azufre";
     case FigureState::NoMinimum:
-      return "sin mínimo";
+      return english ? "no minimum" : "sin mínimo";
   }
   return {};
 }
@@ -59,38 +90,41 @@ double KelvinKeepingEmpty(double celsius) {
 }
 
 void WriteReportHead(LineSink& report, const ProblemState& problem, const ReportDewPoints& dew,
-                     FigureState minimumTemperature) {
+                     FigureState minimumTemperature, Language language) {
+  const ReportTexts& text = language == Language::English ? kEnglishTexts : kSpanishTexts;
+  // A figure without a value in the report's language.
+  const auto labelled = [language](std::string_view label, double value, FigureState state) {
+    if (state == FigureState::Found) return Labelled(label, value, " C");
+    return std::string(label) + std::string(FigureWords(state, language));
+  };
   const FigureState feedDew =
       dew.FeedState == FigureState::NoSulfurVapour ? FigureState::Found : dew.FeedState;
-  report.WriteLine(" Minimización modificada de la");
-  report.WriteLine("    energía libre de Gibbs.");
+  report.WriteLine(text.Title1);
+  report.WriteLine(text.Title2);
   report.WriteLine("");
   report.WriteLine(Labelled(" P                  = ", problem.SpecifiedPressure, " atm"));
-  report.WriteLine(Labelled(" T en mínimo        = ", ToCelsius(problem.MinimumTemperature), " C",
-                            minimumTemperature));
   report.WriteLine(
-      Labelled(" T especificada     = ", ToCelsius(problem.SpecifiedTemperature), " C"));
-  report.WriteLine(Labelled(" T rocio al inicio  = ", ToCelsius(dew.FeedK), " C", feedDew));
-  // "minino" as the report has always read; kept on purpose.
-  report.WriteLine(
-      Labelled(" T rocio en minino  = ", ToCelsius(dew.MinimumK), " C", dew.MinimumState));
-  report.WriteLine(Labelled(" T rocio al final   = ", ToCelsius(dew.FinalK), " C", dew.FinalState));
+      labelled(text.MinimumT, ToCelsius(problem.MinimumTemperature), minimumTemperature));
+  report.WriteLine(Labelled(text.SpecifiedT, ToCelsius(problem.SpecifiedTemperature), " C"));
+  report.WriteLine(labelled(text.FeedDew, ToCelsius(dew.FeedK), feedDew));
+  report.WriteLine(labelled(text.MinimumDew, ToCelsius(dew.MinimumK), dew.MinimumState));
+  report.WriteLine(labelled(text.FinalDew, ToCelsius(dew.FinalK), dew.FinalState));
   report.WriteLine("");
-  report.WriteLine(" Restricciones :");
+  report.WriteLine(text.Restrictions);
   report.WriteLine("");
   for (int slot = 1; slot <= kRestrictionCount; ++slot)
     report.WriteLine(PadLeft(SpeciesNames[RestrictedSpecies[slot]], 8) +
                      FormatFixed(problem.Restrictions[slot], 11, 4));
   report.WriteLine("");
-  report.WriteLine(" Especie    Inicio      Mínimo    A T y P");
+  report.WriteLine(text.AmountsHeading);
   for (int s = 1; s <= kSpeciesCount; ++s)
     report.WriteLine(
         Amounts(s, {problem.Feed[s], problem.MinimumComposition[s], problem.FinalComposition[s]}));
   report.WriteLine("");
   report.WriteLine("");
   report.WriteLine("");
-  report.WriteLine("   Variación de la conversión a azufre");
-  report.WriteLine("       elemental con la temperatura");
+  report.WriteLine(text.TableTitle1);
+  report.WriteLine(text.TableTitle2);
   report.WriteLine("");
   report.WriteLine("        T(C)      P(atm)      Conv(%)");
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The layout of the results report "salida.txt": 50 lines of problem, results and headings, then
-// one line per temperature of the conversion table.
+// one line per temperature of the conversion table. The report is Spanish; its English translation
+// has the same lines, columns and figures, only its fixed words differ.
 
 #include <string>
 #include <string_view>
 
+#include "model/language.hpp"
 #include "model/problem_state.hpp"
 #include "model/trace_log.hpp"
 
@@ -24,7 +26,7 @@ enum class FigureState {
 };
 
 // The words a line shows for a figure without a value (empty for Found).
-std::string_view FigureWords(FigureState state);
+std::string_view FigureWords(FigureState state, Language language = Language::Spanish);
 
 // Dew points in K as the report shows them (0 K for a search that failed), and their states.
 struct ReportDewPoints {
@@ -38,9 +40,10 @@ struct ReportDewPoints {
   FigureState FinalState = FigureState::Found;
 };
 
-// Lines 1 to 50, from the problem state after the calculations.
+// Lines 1 to 50, from the problem state after the calculations, in `language`.
 void WriteReportHead(LineSink& report, const ProblemState& problem, const ReportDewPoints& dew,
-                     FigureState minimumTemperature = FigureState::Found);
+                     FigureState minimumTemperature = FigureState::Found,
+                     Language language = Language::Spanish);
 
 // One line of the conversion table: temperature in °C, pressure and conversion in per cent.
 std::string ConversionLine(double temperatureK, double pressureAtm, double conversion);

@@ -407,6 +407,7 @@ void TForm1::BitBtn4Click() {
     const Composition feed = problem_.Feed;
     const RestrictionAmounts restrictions = problem_.Restrictions;
     RunOptions options;
+    options.ReportLanguage = InstalledLanguage();
     options.BankPath = FindDataBank(bankPlaces_);
     CalculationRun run(problem_, options);
     run.LoadBank();  // a missing data bank is reported before a bad field
@@ -425,7 +426,10 @@ void TForm1::BitBtn4Click() {
     lastRun_ = std::move(last);
   });
   if (refused)
-    ShowErrorBox(this, tr("No se puede calcular.\n\n%1").arg(Utf8(DescribeProblemFault(*refused))));
+    ShowErrorBox(this, tr("No se puede calcular.\n\n%1")
+                           .arg(Utf8(InstalledLanguage() == Language::English
+                                         ? DescribeProblemFaultEnglish(*refused)
+                                         : DescribeProblemFault(*refused))));
   if (!completed || refused) return;  // the last complete run stays the one to keep and to chart
   GuardarInforme1->setEnabled(true);
   ExportarResultados1->setEnabled(true);
@@ -434,7 +438,7 @@ void TForm1::BitBtn4Click() {
 
 void TForm1::ShowSolveFailure(std::string_view message) {
   QApplication::restoreOverrideCursor();  // the box waits for the user, the run does not
-  ShowErrorBox(this, Utf8(message));
+  ShowErrorBox(this, Said(message));
   QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
@@ -514,8 +518,10 @@ std::optional<Case> TForm1::CaseFromWindow() {
     return std::nullopt;
   // Nothing empty or impossible is saved: a case holds what a run can start from.
   if (const std::optional<ProblemFault> fault = FindProblemFault(ProblemOf(current))) {
-    ShowErrorBox(this,
-                 tr("No se puede guardar el caso.\n\n%1").arg(Utf8(DescribeProblemFault(*fault))));
+    ShowErrorBox(this, tr("No se puede guardar el caso.\n\n%1")
+                           .arg(Utf8(InstalledLanguage() == Language::English
+                                         ? DescribeProblemFaultEnglish(*fault)
+                                         : DescribeProblemFault(*fault))));
     return std::nullopt;
   }
   // The train window's settings once edited there; untouched, the case keeps its own as they are.

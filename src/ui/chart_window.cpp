@@ -38,6 +38,7 @@
 #include "model/errors.hpp"
 #include "run/case_file.hpp"
 #include "ui/file_dialogs.hpp"
+#include "ui/language.hpp"
 #include "ui/look.hpp"
 #include "ui/message_box.hpp"
 
@@ -527,8 +528,9 @@ void TChartWindow::ShowFigures() {
     return;
   }
   const HeadlineFigures& figures = run_.Figures;
-  const QString minimumAt = run_.MinimumTemperatureK ? Celsius(*run_.MinimumTemperatureK)
-                                                     : Utf8(FigureWords(run_.MinimumState));
+  const QString minimumAt = run_.MinimumTemperatureK
+                                ? Celsius(*run_.MinimumTemperatureK)
+                                : Utf8(FigureWords(run_.MinimumState, InstalledLanguage()));
   const QString ratio = figures.H2SToSO2Ratio ? Number(*figures.H2SToSO2Ratio, 3) : QString("—");
   figures_->setText(
       tr("<table cellspacing='3' width='100%'>"

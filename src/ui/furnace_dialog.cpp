@@ -19,6 +19,7 @@
 #include "model/field_text.hpp"
 #include "model/text_format.hpp"
 #include "run/calculation_run.hpp"
+#include "ui/language.hpp"
 #include "ui/look.hpp"
 #include "ui/message_box.hpp"
 #include "ui/shown_numbers.hpp"
@@ -57,7 +58,7 @@ TFurnaceDialog::TFurnaceDialog(ProblemState& problem, const DataBankPlaces& bank
   AddOxidantCheck->setChecked(true);
 
   auto* form = new QFormLayout;
-  form->addRow("Temperatura de entrada (C):", InletEdit);
+  form->addRow("Temperatura de entrada (°C):", InletEdit);
   form->addRow("Pérdida de calor (% del liberado):", HeatLossEdit);
   form->addRow("Fracción de O2 del oxidante:", OxygenEdit);
   form->addRow("Relación H2S/SO2 buscada:", RatioEdit);
@@ -179,7 +180,7 @@ void TFurnaceDialog::ShowResult() {
   const auto line = [&](const std::string& s) { text += s + "\n"; };
   if (r.Status != SolveStatus::Solved) {
     line("No se encontró la temperatura adiabática.");
-    line(r.Message);
+    line(Said(r.Message).toStdString());
     ResultsPane->setPlainText(Utf8(text));
     return;
   }

@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include "run/voice.hpp"
+
 namespace tav {
 
 namespace {
@@ -62,6 +64,10 @@ void InstallLanguage(Language language) {
   } else {
     install("tavirelo_en", ":/i18n");
   }
+}
+
+QString Said(std::string_view coreMessage) {
+  return QString::fromStdString(Say(coreMessage, InstalledLanguage()));
 }
 
 Language InstalledLanguage() {

@@ -4,9 +4,11 @@
 
 #include <QString>
 
-namespace tav {
+#include <string_view>
 
-enum class Language { Spanish, English };
+#include "model/language.hpp"
+
+namespace tav {
 
 // The language to start in: TAVIRELO_LANG ("es" or "en") when set, else the remembered choice,
 // else Spanish.
@@ -19,6 +21,9 @@ void RememberLanguage(Language language);
 void InstallLanguage(Language language);
 // The language installed last (Spanish before any).
 Language InstalledLanguage();
+
+// A message of the core (written in Spanish) in the installed language.
+QString Said(std::string_view coreMessage);
 
 // "es" or "en", as in the settings and the environment.
 QString LanguageCode(Language language);

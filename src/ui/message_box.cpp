@@ -127,7 +127,7 @@ void ShowErrorBox(QWidget* parent, const QString& text) {
 }
 
 void MessageBoxMessenger::ShowErrorMessage(std::string_view message) {
-  ShowErrorBox(parent_, Utf8(message));
+  ShowErrorBox(parent_, Said(message));
 }
 
 QString DescribeCurrentFailure() {
@@ -142,7 +142,7 @@ QString DescribeCurrentFailure() {
         .arg(NumericKind(failure.kind()), ShownWhere(failure.where()));
   } catch (const BadInput& failure) {
     return Translate(QT_TRANSLATE_NOOP("tav::Messages", "Dato no válido: %1"))
-        .arg(Utf8(failure.what()));
+        .arg(Said(failure.what()));
   } catch (const std::bad_alloc&) {
     return Translate(QT_TRANSLATE_NOOP("tav::Messages",
                                        "No hay memoria suficiente para terminar la operación."));

@@ -176,6 +176,23 @@ TEST(Batch, ATrainThatStopsGivesItsResultAndItsMessage) {
   EXPECT_EQ(ranLine["result"]["status"], 1);
 }
 
+// The lines speak the program's language: English, the batch's --lang es, or a line's own "lang".
+TEST(Batch, LinesSpeakTheBatchsLanguage) {
+  const std::string stops =
+      R"({"command": "train", "case": {"feed": {"H2S": 90, "CO2": 5, "H2O": 5}}})";
+  const std::string stopsInSpanish =
+      R"({"command": "train", "case": {"feed": {"H2S": 90, "CO2": 5, "H2O": 5}},)"
+      R"( "options": {"lang": "es"}})";
+  const std::string english = "the train stopped: The gas does not reach 298.15 K";
+  const std::string spanish = "the train stopped: El gas no alcanza 298.15 K";
+  const auto error = [](const std::vector<std::string>& args, const std::string& line) {
+    return Json::parse(RunProgram(args, line + "\n").Out)["error"].get<std::string>();
+  };
+  EXPECT_EQ(error({"batch", "--bank", TAV_BANK_FILE}, stops).rfind(english, 0), 0u);
+  EXPECT_EQ(error({"--lang", "es", "batch", "--bank", TAV_BANK_FILE}, stops).rfind(spanish, 0), 0u);
+  EXPECT_EQ(error({"batch", "--bank", TAV_BANK_FILE}, stopsInSpanish).rfind(spanish, 0), 0u);
+}
+
 TEST(OptionArguments, TurnKeywordsIntoTheCommandLinesOptions) {
   struct Row {
     const char* Options;

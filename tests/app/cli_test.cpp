@@ -268,10 +268,16 @@ TEST_F(CliTest, ANumericFailureExitsWithStatus4AndKeepsTheTraceFiles) {
 
 // ---- The report ----
 
+// The report in English by default, its Spanish original with --lang es (before or after the
+// command).
 TEST_F(CliTest, ReportOutputsMatchTheGoldenReport) {
-  const std::string golden = ReadFile(std::string(TAV_TEST_DATA_DIR) + "/default-report.txt");
+  const std::string golden = ReadFile(std::string(TAV_TEST_DATA_DIR) + "/default-report-en.txt");
   std::string utf8;
   for (const std::string& line : SplitLines(Windows1252ToUtf8(golden), "\r\n")) utf8 += line + "\n";
+  const std::string spanish = ReadFile(std::string(TAV_TEST_DATA_DIR) + "/default-report.txt");
+  std::string spanishUtf8;
+  for (const std::string& line : SplitLines(Windows1252ToUtf8(spanish), "\r\n"))
+    spanishUtf8 += line + "\n";
 
   // The data bank of the working directory is found without --bank.
   fs::copy_file(TAV_BANK_FILE, dir_ / "work" / "banco.ban");
@@ -283,6 +289,9 @@ TEST_F(CliTest, ReportOutputsMatchTheGoldenReport) {
       {{"report", "--workdir", "work"}, utf8},
       {{"report", "--workdir", "work", "--raw"}, golden},
       {{"report", "--workdir", "work", "--problem", Example("default.json")}, utf8},
+      {{"--lang", "es", "report", "--workdir", "work"}, spanishUtf8},
+      {{"report", "--workdir", "work", "--raw", "--lang", "es"}, spanish},
+      {{"--lang", "en", "report", "--workdir", "work", "--raw"}, golden},
   };
   for (const Case& c : cases) {
     const Outcome o = Cli(c.args);
@@ -303,7 +312,7 @@ TEST_F(CliTest, JsonHoldsTheFiguresOfTheReport) {
 
   auto c = [](const Json& kelvin) { return ToCelsius(kelvin.get<double>()); };
   EXPECT_EQ(lines[3].substr(22, 8), FormatFixed(d["pressure_atm"], 8, 2));
-  EXPECT_EQ(lines[4].substr(23, 8), FormatFixed(c(d["minimum_temperature_K"]), 8, 2));
+  EXPECT_EQ(lines[4].substr(22, 8), FormatFixed(c(d["minimum_temperature_K"]), 8, 2));
   EXPECT_EQ(lines[5].substr(22, 8), FormatFixed(c(d["specified_temperature_K"]), 8, 2));
   // The default feed holds no sulfur vapour: no dew point in the JSON, the report's 0.00 C.
   EXPECT_TRUE(d["dew_points_K"]["feed"].is_null());
@@ -363,7 +372,7 @@ TEST_F(CliTest, AFailedSolveIsReportedOnStandardErrorAndTheReportStillComes) {
   const Outcome o = Cli({"report", "--problem", "problem.json", "--bank", TAV_BANK_FILE,
                          "--workdir", "work", "--json"});
   EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.err, "tavirelo-cli: No se resolvió la minimización de la energía libre de Gibbs.\n");
+  EXPECT_EQ(o.err, "tavirelo-cli: The minimization of the Gibbs free energy was not solved.\n");
   const Json d = Json::parse(o.out);
   EXPECT_EQ(d["final_status"], -1);
   EXPECT_EQ(d["conversion_table"].size(), 33u);
@@ -386,7 +395,7 @@ TEST_F(CliTest, DefaultedPressureAndTemperatureAreNamed) {
   const std::vector<std::string> lines = SplitLines(text.out, "\n");
   ASSERT_EQ(lines.size(), 83u);
   EXPECT_EQ(lines[3], " P                  =     1.00 atm");
-  EXPECT_EQ(lines[5], " T especificada     =  1000.00 C");
+  EXPECT_EQ(lines[5], " T specified        =  1000.00 C");
 
   const Outcome json = Cli({"report", "--problem", "problem.json", "--bank", TAV_BANK_FILE,
                             "--workdir", "work", "--json"});
@@ -419,7 +428,7 @@ TEST_F(CliTest, WithoutABankInTheWorkingFolderTheOneBesideTheProgramIsTaken) {
   ASSERT_TRUE(fs::exists(fs::path(TAV_CLI).parent_path() / "banco.ban"));
   const Outcome o = Cli({"report", "--workdir", "work", "--raw"});
   ASSERT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out, ReadFile(std::string(TAV_TEST_DATA_DIR) + "/default-report.txt"));
+  EXPECT_EQ(o.out, ReadFile(std::string(TAV_TEST_DATA_DIR) + "/default-report-en.txt"));
   EXPECT_TRUE(WorkFiles().empty());
 }
 
@@ -436,7 +445,7 @@ TEST_F(CliTest, AFailedMinimumSearchShowsItsFailureValue) {
   const Outcome text =
       Cli({"report", "--problem", "problem.json", "--bank", TAV_BANK_FILE, "--workdir", "work"});
   ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_EQ(SplitLines(text.out, "\n")[4], " T en mínimo        = no hallada");
+  EXPECT_EQ(SplitLines(text.out, "\n")[4], " T at minimum       = not found");
 }
 
 TEST_F(CliTest, KeepTracesLeavesThemAsUtf8Text) {
@@ -544,20 +553,20 @@ TEST_F(CliTest, SolveOutsideTheTemperatureRangeReportsTheSolverMessage) {
   EXPECT_EQ(d["status"], -1);
   EXPECT_TRUE(d["total_gibbs_kJ"].is_null());
   EXPECT_TRUE(d["amounts"]["H2S"].is_null()) << "the solve wrote no amounts";
-  EXPECT_EQ(d["messages"], Json::array({"La temperatura está fuera del intervalo válido."}));
+  EXPECT_EQ(d["messages"], Json::array({"The temperature is outside the valid range."}));
 
   const Outcome text = Cli(
       {"solve", "--problem", "problem.json", "--temperature-k", "2600", "--bank", TAV_BANK_FILE});
   EXPECT_EQ(text.status, 0);
   EXPECT_EQ(text.out.rfind("status -1", 0), 0u) << text.out;
-  EXPECT_NE(text.out.find("message: La temperatura está fuera del intervalo válido."),
+  EXPECT_NE(text.out.find("message: The temperature is outside the valid range."),
             std::string::npos);
 }
 
 // ---- Files and inputs that cannot hurt ----
 
 std::string GoldenUtf8() {
-  const std::string golden = ReadFile(std::string(TAV_TEST_DATA_DIR) + "/default-report.txt");
+  const std::string golden = ReadFile(std::string(TAV_TEST_DATA_DIR) + "/default-report-en.txt");
   std::string utf8;
   for (const std::string& line : SplitLines(Windows1252ToUtf8(golden), "\r\n")) utf8 += line + "\n";
   return utf8;
@@ -895,9 +904,9 @@ TEST_F(CliTest, TheRatioAtTheLeastOxidantNamesThatOxidant) {
   const Outcome o =
       Cli({"furnace", "--problem", "fuel.json", "--bank", TAV_BANK_FILE, "--air-for-ratio"});
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out.find("Sin oxidante"), std::string::npos) << o.out;
-  EXPECT_NE(o.out.find("Con solo el oxidante que queman los hidrocarburos (100.0000 mol de O2) la "
-                       "relación H2S/SO2 ya es"),
+  EXPECT_EQ(o.out.find("Without oxidant"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("With only the oxidant the hydrocarbons burn (100.0000 mol of O2) the "
+                       "H2S/SO2 ratio is already"),
             std::string::npos)
       << o.out;
 }
@@ -1119,7 +1128,7 @@ TEST_F(CliTest, FurnaceWithoutAResultSaysWhyAndExitsWith0) {
   EXPECT_TRUE(d["adiabatic_temperature_K"].is_null());
   EXPECT_EQ(
       d["messages"],
-      Json::array({"Sin oxidante añadido la relación H2S/SO2 ya es 2.0390, menor que 3.0000."}));
+      Json::array({"Without oxidant added the H2S/SO2 ratio is already 2.0390, below 3.0000."}));
   const Outcome text = Cli({"furnace", "--problem", Example("default.json"), "--bank",
                             TAV_BANK_FILE, "--air-for-ratio", "3"});
   EXPECT_EQ(text.status, 0);
@@ -1165,7 +1174,7 @@ TEST_F(CliTest, ADataBankWithoutEnthalpiesRunsTheReportButNotTheFurnace) {
   WriteFile(dir_ / "old.ban", bytes);
   const Outcome report = Cli({"report", "--bank", "old.ban", "--workdir", "work", "--raw"});
   EXPECT_EQ(report.status, 0) << report.err;
-  EXPECT_EQ(report.out, ReadFile(std::string(TAV_TEST_DATA_DIR) + "/default-report.txt"));
+  EXPECT_EQ(report.out, ReadFile(std::string(TAV_TEST_DATA_DIR) + "/default-report-en.txt"));
   const Outcome furnace =
       Cli({"furnace", "--problem", Example("default.json"), "--bank", "old.ban"});
   EXPECT_EQ(furnace.status, 3);
@@ -1264,7 +1273,7 @@ TEST_F(CliTest, TrainPrintsTheCoreResultExactly) {
   const Outcome text =
       Cli({"train", "--problem", "plain.json", "--bank", TAV_BANK_FILE, "--air-for-ratio"});
   EXPECT_EQ(text.status, 0) << text.err;
-  EXPECT_NE(text.out.find("Convertidor 2"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Converter 2"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("recovery: "), std::string::npos) << text.out;
 }
 
@@ -1327,7 +1336,7 @@ TEST_F(CliTest, TrainPlantSettingsReachTheCore) {
   ExpectTrainJson(train({"--problem", "plant.json"}), expected);
   const Outcome text = Cli({"train", "--problem", "lean.json", "--bank", TAV_BANK_FILE,
                             "--air-for-ratio", "--furnace-fraction", "0.5"});
-  EXPECT_NE(text.out.find("Mezclador"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Mixer"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("H2S/SO2: furnace "), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("warnings: none"), std::string::npos) << text.out;
 }
@@ -1594,6 +1603,77 @@ TEST_F(CliTest, UnitPrintsTheClosedUnitOfTheCoreExactly) {
                            (dir_ / "rich.json").string(), "--h2s-slip-ppmv", "-3"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("ppmv"), std::string::npos);
+}
+
+// ---- One language ----
+
+// The same structure, keys and kinds of value, whatever the strings say.
+void ExpectSameKeys(const Json& a, const Json& b, const std::string& path = "") {
+  ASSERT_EQ(a.type(), b.type()) << path;
+  if (a.is_object()) {
+    ASSERT_EQ(a.size(), b.size()) << path;
+    for (auto [ai, bi] = std::pair(a.begin(), b.begin()); ai != a.end(); ++ai, ++bi) {
+      ASSERT_EQ(ai.key(), bi.key()) << path;
+      ExpectSameKeys(ai.value(), bi.value(), path + "." + ai.key());
+    }
+  } else if (a.is_array()) {
+    ASSERT_EQ(a.size(), b.size()) << path;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      ExpectSameKeys(a[i], b[i], path + "[" + std::to_string(i) + "]");
+  }
+}
+
+// English by default: unit names, warnings and the core's refusals; --lang es gives the core's
+// Spanish. The JSON documents have the same keys in both, and their numbers are the same.
+TEST_F(CliTest, TheProgramSpeaksEnglishUnlessToldSpanish) {
+  const std::vector<std::string> train{"train",  "--problem",   Example("default.json"),
+                                       "--bank", TAV_BANK_FILE, "--air-for-ratio",
+                                       "2",      "--json"};
+  const std::vector<std::vector<std::string>> commands{
+      train,
+      {"unit", "--problem", Example("default.json"), "--bank", TAV_BANK_FILE, "--json"},
+      {"furnace", "--problem", Example("default.json"), "--bank", TAV_BANK_FILE, "--air-for-ratio",
+       "3", "--json"},
+      {"report", "--problem", Example("lean-air.json"), "--bank", TAV_BANK_FILE, "--json"},
+      {"solve", "--problem", Example("default.json"), "--bank", TAV_BANK_FILE, "--temperature-k",
+       "2600", "--json"},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command.front());
+    std::vector<std::string> spanish = command;
+    spanish.insert(spanish.end(), {"--lang", "es"});
+    const Outcome en = Cli(command);
+    const Outcome es = Cli(spanish);
+    ASSERT_EQ(en.status, 0) << en.err;
+    ASSERT_EQ(es.status, 0) << es.err;
+    ExpectSameKeys(Json::parse(en.out), Json::parse(es.out));
+  }
+
+  const Json en = Json::parse(Cli(train).out);
+  std::vector<std::string> spanishTrain = train;
+  spanishTrain.insert(spanishTrain.begin(), {"--lang", "es"});
+  const Json es = Json::parse(Cli(spanishTrain).out);
+  EXPECT_EQ(en["recovery"], es["recovery"]);
+  EXPECT_EQ(en["stages"][0]["name"], "Furnace");
+  EXPECT_EQ(es["stages"][0]["name"], "Horno");
+  ASSERT_FALSE(en["warnings"].empty());
+  EXPECT_EQ(en["warnings"][0]["code"], es["warnings"][0]["code"]);
+  EXPECT_EQ(en["warnings"][0]["message"].get<std::string>().rfind("The furnace is at ", 0), 0u);
+  EXPECT_EQ(es["warnings"][0]["message"].get<std::string>().rfind("El horno está a ", 0), 0u);
+
+  // A refusal of the core, at the one place failures are told.
+  const std::vector<std::string> quench{
+      "unit", "--problem", Example("default.json"), "--bank", TAV_BANK_FILE, "--quench-c", "200"};
+  const Outcome refused = Cli(quench);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err,
+            "tavirelo-cli: The quench outlet temperature must be between 0.01 and 100 °C.\n");
+  std::vector<std::string> spanishQuench = quench;
+  spanishQuench.insert(spanishQuench.end(), {"--lang", "es"});
+  EXPECT_EQ(Cli(spanishQuench).err,
+            "tavirelo-cli: La temperatura de salida del enfriador debe estar entre 0.01 y "
+            "100 °C.\n");
+  ExpectOneErrorLine(Cli({"--lang", "fr", "report"}), "--lang: fr not in {en,es}");
 }
 
 }  // namespace

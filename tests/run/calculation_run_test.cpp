@@ -24,8 +24,8 @@
 namespace tav::testing {
 namespace {
 
-std::string Golden() {
-  const std::string path = std::string(TAV_TEST_DATA_DIR) + "/default-report.txt";
+std::string Golden(const std::string& name = "default-report.txt") {
+  const std::string path = std::string(TAV_TEST_DATA_DIR) + "/" + name;
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in) << path;
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -308,12 +308,64 @@ TEST_F(RunTest, TheOxygenBlownFurnacesGasShowsItsDewPoint) {
             " T rocio al final   = " + FormatFixed(ToCelsius(t), 8, 2) + " C");
 }
 
+// The numbers of a report line, in order, as written.
+std::vector<std::string> NumbersOf(const std::string& line) {
+  std::vector<std::string> numbers;
+  std::string number;
+  for (char c : line + ' ') {
+    if ((c >= '0' && c <= '9') || c == '.' || (c == '-' && number.empty())) {
+      number += c;
+    } else {
+      if (number.find_first_of("0123456789") != std::string::npos) numbers.push_back(number);
+      number.clear();
+    }
+  }
+  return numbers;
+}
+
+// The English report is a translation: the same 83 lines (Windows-1252, CR LF) and numbers in the
+// same columns as the Spanish one, the fixed words in English. The Spanish report is
+// untouched by the English one written before it.
+TEST_F(RunTest, EnglishReportIsTheSpanishOneTranslated) {
+  options_.ReportLanguage = Language::English;
+  Run();
+  const std::string english = frontEnd_.report;
+  EXPECT_EQ(english, Golden("default-report-en.txt"))
+      << "the report differs from tests/data/default-report-en.txt";
+  options_.ReportLanguage = Language::Spanish;
+  Run();
+  EXPECT_EQ(frontEnd_.report, Golden()) << "the report differs from tests/data/default-report.txt";
+
+  const std::vector<std::string> en = ReportLines(english);
+  const std::vector<std::string> es = ReportLines(frontEnd_.report);
+  ASSERT_EQ(en.size(), 83u);
+  ASSERT_EQ(es.size(), 83u);
+  int translated = 0;
+  for (std::size_t i = 0; i < en.size(); ++i) {
+    EXPECT_EQ(NumbersOf(en[i]), NumbersOf(es[i])) << "line " << i + 1;
+    // Figures in the same columns: the labels are as wide in both (Windows-1252, one byte a
+    // letter).
+    if (!NumbersOf(es[i]).empty() && es[i].size() > 22) {
+      EXPECT_EQ(en[i].substr(22), es[i].substr(22)) << "line " << i + 1;
+    }
+    translated += en[i] != es[i];
+    for (const char c : en[i]) EXPECT_GT(static_cast<unsigned char>(c), 31) << "line " << i + 1;
+  }
+  // Titles, five temperature labels, two headings and the table's title.
+  EXPECT_EQ(translated, 2 + 5 + 2 + 2);
+  EXPECT_EQ(en[4], " T at minimum       =   538.16 C");
+  EXPECT_EQ(en[49], "        T(C)      P(atm)      Conv(%)");
+}
+
 // Where a figure has no value its line says why in words: a gas without sulfur vapour (an
 // oxygen-rich furnace burns all of it to SO2), a gas the run has none of.
 TEST_F(RunTest, FiguresWithoutAValueAreShownInWords) {
   EXPECT_EQ(FigureWords(FigureState::NotFound), "no hallada");
   EXPECT_EQ(FigureWords(FigureState::NoSulfurVapour), "sin vapor de azufre");
   EXPECT_EQ(FigureWords(FigureState::NoMinimum), "sin m\xC3\xADnimo");
+  EXPECT_EQ(FigureWords(FigureState::NotFound, Language::English), "not found");
+  EXPECT_EQ(FigureWords(FigureState::NoSulfurVapour, Language::English), "no sulfur vapour");
+  EXPECT_EQ(FigureWords(FigureState::NoMinimum, Language::English), "no minimum");
   problem_.Feed = Composition{};
   problem_.Feed[sp::H2S] = 10.0;
   problem_.Feed[sp::O2] = 40.0;
@@ -327,6 +379,9 @@ TEST_F(RunTest, FiguresWithoutAValueAreShownInWords) {
   // The feed's line keeps the 0.00 C the default problem's report has always shown.
   EXPECT_EQ(lines[6], " T rocio al inicio  =     0.00 C");
   EXPECT_EQ(lines[8], " T rocio al final   = sin vapor de azufre");
+  options_.ReportLanguage = Language::English;
+  Run("     1.0000", "  1200.0000");
+  EXPECT_EQ(ReportLines(frontEnd_.report)[8], " T dew at end       = no sulfur vapour");
 }
 
 TEST_F(RunTest, ASearchThatDoesNotConvergeShowsItsFailureNotAnEarlierMinimum) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "gui_test_support.hpp"
+#include "ui/language.hpp"
 
 namespace tav::test {
 
@@ -69,6 +71,33 @@ class HelpTest : public QObject {
           "No se resolvió la minimización de la energía libre de Gibbs."}) {
       QVERIFY2(html.contains(QString::fromUtf8(needle)), needle);
     }
+  }
+
+  // With the English windows the help is the English document, with the same sections and the
+  // English report's labels; Spanish again gives the Spanish one.
+  void englishWindowsShowTheEnglishHelp() {
+    const QString folder = QCoreApplication::applicationDirPath();
+    InstallLanguage(Language::English);
+    const QString english = FindHelpFile(folder);
+    InstallLanguage(Language::Spanish);
+    const QString spanish = FindHelpFile(folder);
+    QVERIFY2(english.endsWith("/tavirelo_en.html"), qPrintable(english));
+    QVERIFY2(spanish.endsWith("/tavirelo.html"), qPrintable(spanish));
+    QFile englishFile(english), spanishFile(spanish);
+    QVERIFY(englishFile.open(QIODevice::ReadOnly));
+    QVERIFY(spanishFile.open(QIODevice::ReadOnly));
+    const QString en = QString::fromUtf8(englishFile.readAll());
+    const QString es = QString::fromUtf8(spanishFile.readAll());
+    const QRegularExpression anchor("id=\"([a-z]+)\"");
+    QStringList enAnchors, esAnchors;
+    for (const auto& match : anchor.globalMatch(en)) enAnchors << match.captured(1);
+    for (const auto& match : anchor.globalMatch(es)) esAnchors << match.captured(1);
+    QCOMPARE(enAnchors, esAnchors);
+    for (const char* needle :
+         {"T at minimum", "T specified", "T dew at start", "T dew at minimum", "T dew at end",
+          "Restrictions :", "At T and P", "Conv(%)", "Idioma / Language", "--lang es"})
+      QVERIFY2(en.contains(needle), needle);
+    QVERIFY(en.contains("<html lang=\"en\">"));
   }
 
   // Each button of the help has an access key of its own, and Escape closes the window.

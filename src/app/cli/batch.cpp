@@ -25,7 +25,7 @@ struct LineOutcome {
 };
 
 LineOutcome RunLine(const std::string& line, std::size_t number, const std::filesystem::path& bank,
-                    const ProgramPlaces& places) {
+                    const ProgramPlaces& places, Language voice) {
   Json id = nullptr;
   try {
     Json request;
@@ -50,7 +50,7 @@ LineOutcome RunLine(const std::string& line, std::size_t number, const std::file
     const Json none = nullptr;
     const JsonOutcome result = RunCommandJson(
         request["command"].get<std::string>(), request.contains("case") ? request["case"] : none,
-        request.contains("options") ? request["options"] : none, bank, places);
+        request.contains("options") ? request["options"] : none, bank, places, voice);
     Json output;
     output["id"] = id;
     output["exit"] = result.Outcome.Status;
@@ -74,7 +74,7 @@ bool Blank(const std::string& line) {
 }  // namespace
 
 int RunBatch(const CommandStreams& io, unsigned jobs, const std::filesystem::path& bank,
-             const ProgramPlaces& places) {
+             const ProgramPlaces& places, Language voice) {
   std::vector<std::string> lines;
   std::vector<std::size_t> numbers;  // each line's number in the input, for messages
   std::string line;
@@ -102,7 +102,7 @@ int RunBatch(const CommandStreams& io, unsigned jobs, const std::filesystem::pat
         if (next == lines.size()) return;
         index = next++;
       }
-      LineOutcome outcome = RunLine(lines[index], numbers[index], bank, places);
+      LineOutcome outcome = RunLine(lines[index], numbers[index], bank, places, voice);
       {
         std::lock_guard lock(mutex);
         outcomes[index] = std::move(outcome);

@@ -25,6 +25,7 @@
 #include "model/errors.hpp"
 #include "run/case_file.hpp"
 #include "run/train_sweep.hpp"
+#include "run/voice.hpp"
 
 namespace tav::cli {
 namespace {
@@ -276,6 +277,12 @@ RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStr
   const CLI::Validator number(NumberText, "NUMBER");
   const CLI::Validator numberList(NumberListText, "LIST");
   app.require_subcommand(1);
+  // The program speaks English; --lang es gives the Spanish of the core and of its report.
+  std::string languageCode = "en";
+  app.add_option("--lang", languageCode,
+                 "Language of the report, messages and unit names: en (English) or es (Spanish); "
+                 "JSON keys are the same in both (en)")
+      ->check(CLI::IsMember({"en", "es"}));
 
   ReportRequest report;
   report.ProgramDir = places.ProgramDir;
@@ -499,6 +506,10 @@ RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStr
                            "Data bank; else banco.ban in the current directory, beside the "
                            "program, then the installed one");
 
+  // --lang may follow the subcommand too.
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
+    command->fallthrough();
+
   // A first word that is neither an option nor a subcommand is a misspelt subcommand, not a
   // missing one.
   if (!args.empty() && !args.front().empty() && args.front()[0] != '-') {
@@ -529,43 +540,51 @@ RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStr
     text = ReadProblemText(io.In, problemName);
     file = problemName;
   };
-  if (*reportCommand) {
-    if (report.ProblemFile) takeInput(*report.ProblemFile, report.ProblemText);
-    report.Format = raw ? ReportFormat::Raw : json ? ReportFormat::Json : ReportFormat::Text;
-    RunReport(report, io.Out, io.Err);
-  } else if (*furnaceCommand) {
-    takeInput(furnace.ProblemFile, furnace.ProblemText);
-    furnace.AirForRatio = ratioOption->count() > 0;
-    RunFurnace(furnace, io.Out, io.Err);
-  } else if (*trainCommand) {
-    takeInput(train.ProblemFile, train.ProblemText);
-    train.AirForRatio = trainOptions.Ratio->count() > 0;
-    train.AirForTailRatio = trainOptions.TailRatio->count() > 0;
-    ReadTrainLists(trainOptions, train);
-    if (const std::string stopped = RunTrain(train, io.Out, io.Err); !stopped.empty())
-      return {kNumericFailure, OneLine("the train stopped: " + stopped)};
-  } else if (*trainSweepCommand) {
-    takeInput(trainSweep.Train.ProblemFile, trainSweep.Train.ProblemText);
-    trainSweep.Train.AirForRatio = trainSweepOptions.Ratio->count() > 0;
-    trainSweep.Train.AirForTailRatio = trainSweepOptions.TailRatio->count() > 0;
-    ReadTrainLists(trainSweepOptions, trainSweep.Train);
-    RunTrainSweep(trainSweep, io.Out, io.Err);
-  } else if (*unitCommand) {
-    takeInput(unit.Train.ProblemFile, unit.Train.ProblemText);
-    unit.Train.AirForRatio = unitOptions.Ratio->count() > 0;
-    unit.Train.AirForTailRatio = unitOptions.TailRatio->count() > 0;
-    ReadTrainLists(unitOptions, unit.Train);
-    unit.TailGasUnit = !withoutTgtu;
-    RunUnit(unit, io.Out, io.Err);
-  } else if (*solveCommand) {
-    takeInput(solve.ProblemFile, solve.ProblemText);
-    RunSolve(solve, io.Out, io.Err);
-  } else if (*sweepCommand) {
-    takeInput(sweep.ProblemFile, sweep.ProblemText);
-    RunSweep(sweep, io.Out, io.Err);
-  } else if (*batchCommand) {
-    const fs::path bank = ChooseDataBank(batchBank, ".", places.ProgramDir, places.InstalledBank);
-    return {RunBatch(io, jobs, bank, places), {}};
+  const Language voice = languageCode == "es" ? Language::Spanish : Language::English;
+  report.Voice = solve.Voice = furnace.Voice = train.Voice = unit.Train.Voice =
+      trainSweep.Train.Voice = voice;
+  // The core's refusals of an input, in the program's language.
+  try {
+    if (*reportCommand) {
+      if (report.ProblemFile) takeInput(*report.ProblemFile, report.ProblemText);
+      report.Format = raw ? ReportFormat::Raw : json ? ReportFormat::Json : ReportFormat::Text;
+      RunReport(report, io.Out, io.Err);
+    } else if (*furnaceCommand) {
+      takeInput(furnace.ProblemFile, furnace.ProblemText);
+      furnace.AirForRatio = ratioOption->count() > 0;
+      RunFurnace(furnace, io.Out, io.Err);
+    } else if (*trainCommand) {
+      takeInput(train.ProblemFile, train.ProblemText);
+      train.AirForRatio = trainOptions.Ratio->count() > 0;
+      train.AirForTailRatio = trainOptions.TailRatio->count() > 0;
+      ReadTrainLists(trainOptions, train);
+      if (const std::string stopped = RunTrain(train, io.Out, io.Err); !stopped.empty())
+        return {kNumericFailure, OneLine("the train stopped: " + stopped)};
+    } else if (*trainSweepCommand) {
+      takeInput(trainSweep.Train.ProblemFile, trainSweep.Train.ProblemText);
+      trainSweep.Train.AirForRatio = trainSweepOptions.Ratio->count() > 0;
+      trainSweep.Train.AirForTailRatio = trainSweepOptions.TailRatio->count() > 0;
+      ReadTrainLists(trainSweepOptions, trainSweep.Train);
+      RunTrainSweep(trainSweep, io.Out, io.Err);
+    } else if (*unitCommand) {
+      takeInput(unit.Train.ProblemFile, unit.Train.ProblemText);
+      unit.Train.AirForRatio = unitOptions.Ratio->count() > 0;
+      unit.Train.AirForTailRatio = unitOptions.TailRatio->count() > 0;
+      ReadTrainLists(unitOptions, unit.Train);
+      unit.TailGasUnit = !withoutTgtu;
+      RunUnit(unit, io.Out, io.Err);
+    } else if (*solveCommand) {
+      takeInput(solve.ProblemFile, solve.ProblemText);
+      RunSolve(solve, io.Out, io.Err);
+    } else if (*sweepCommand) {
+      takeInput(sweep.ProblemFile, sweep.ProblemText);
+      RunSweep(sweep, io.Out, io.Err);
+    } else if (*batchCommand) {
+      const fs::path bank = ChooseDataBank(batchBank, ".", places.ProgramDir, places.InstalledBank);
+      return {RunBatch(io, jobs, bank, places, voice), {}};
+    }
+  } catch (const BadInput& refused) {
+    throw BadInput(Say(refused.what(), voice));
   }
   return {};
 }

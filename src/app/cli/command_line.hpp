@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/language.hpp"
+
 namespace tav::cli {
 
 // Exit statuses of the program.
@@ -69,9 +71,10 @@ struct JsonOutcome {
   std::string Text;
   RunOutcome Outcome;
 };
+// A command run in `voice` unless its options give a "lang" of their own.
 JsonOutcome RunCommandJson(std::string_view command, const nlohmann::ordered_json& problem,
                            const nlohmann::ordered_json& options, const std::filesystem::path& bank,
-                           const ProgramPlaces& places);
+                           const ProgramPlaces& places, Language voice = Language::English);
 
 // The command line's arguments for RunCommandJson's options.
 std::vector<std::string> OptionArguments(const nlohmann::ordered_json& options);
@@ -79,6 +82,6 @@ std::vector<std::string> OptionArguments(const nlohmann::ordered_json& options);
 // tavirelo-cli batch: one JSON line of `io.In` a calculation, `jobs` at once (0: the cores), one
 // JSON line of `io.Out` for each in input order. Returns 0 when every line gave 0, else 2.
 int RunBatch(const CommandStreams& io, unsigned jobs, const std::filesystem::path& bank,
-             const ProgramPlaces& places);
+             const ProgramPlaces& places, Language voice = Language::English);
 
 }  // namespace tav::cli

@@ -27,6 +27,7 @@
 #include "run/report_writer.hpp"
 #include "run/results_csv.hpp"
 #include "run/sweep.hpp"
+#include "run/voice.hpp"
 
 namespace fs = std::filesystem;
 
@@ -114,7 +115,7 @@ class CliFrontEnd final : public RunFrontEnd {
       : err_(err), request_(request), workDir_(std::move(workDir)) {}
 
   void ShowSolveFailure(std::string_view message) override {
-    err_ << "tavirelo-cli: " << message << '\n';
+    err_ << "tavirelo-cli: " << Say(message, request_.Voice) << '\n';
   }
   void ShowReport(std::string_view bytes) override { report_ = bytes; }
   void TraceFilesClosed(const fs::path& viewerLog, const fs::path& messageLog) override {
@@ -204,14 +205,15 @@ Json ReportJson(const RunResults& results, const ProblemState& problem) {
   return document;
 }
 
-// The message lines of the error entries (the second line of each, without its indent).
-std::vector<std::string> MessagesOf(const MemorySink& log) {
+// The message lines of the error entries (the second line of each, without its indent), in
+// `language`.
+std::vector<std::string> MessagesOf(const MemorySink& log, Language language) {
   std::vector<std::string> messages;
   const auto& lines = log.Lines();
   for (std::size_t i = 1; i < lines.size(); i += 2) {
     std::string_view line = lines[i];
     while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-    messages.emplace_back(line);
+    messages.push_back(Say(line, language));
   }
   return messages;
 }
@@ -255,14 +257,15 @@ fs::path ChooseDataBank(const std::optional<fs::path>& requested, const fs::path
 
 void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err) {
   DefaultedValues defaulted;
-  const Case read =
-      request.ProblemFile ? ReadProblem(*request.ProblemFile, request.ProblemText, &defaulted)
-                          : DefaultCase();
+  const Case read = request.ProblemFile
+                        ? ReadProblem(*request.ProblemFile, request.ProblemText, &defaulted)
+                        : DefaultCase();
   if (const char* why = RunFeedProblem(read.Feed))
     throw BadInput(request.ProblemFile->string() + ": " + why);
   ProblemState problem = ProblemOf(read);
 
   RunOptions options;
+  options.ReportLanguage = request.Voice;
   options.BankPath = ChooseDataBank(request.BankFile, request.WorkDir.value_or("."),
                                     request.ProgramDir, request.InstalledBank);
   WorkFolder folder(request.WorkDir);
@@ -342,7 +345,7 @@ void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err)
     document["pressure_atm"] = pressureAtm;
     document["amounts"] = Amounts(result);
     document["total_gibbs_kJ"] = solve.TotalGibbs ? Json(*solve.TotalGibbs) : Json(nullptr);
-    document["messages"] = MessagesOf(messages);
+    document["messages"] = MessagesOf(messages, request.Voice);
     out << document.dump(2) << '\n';
     return;
   }
@@ -355,7 +358,8 @@ void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err)
         << (std::isnan(result[s]) ? std::string("-") : Readable(result[s])) << " mol\n";
   out << "\ntotal Gibbs energy: " << (solve.TotalGibbs ? Readable(*solve.TotalGibbs) + " kJ" : "-")
       << '\n';
-  for (const std::string& message : MessagesOf(messages)) out << "message: " << message << '\n';
+  for (const std::string& message : MessagesOf(messages, request.Voice))
+    out << "message: " << message << '\n';
   // The temperature always comes from the command line; the pressure may be the default.
   NoteDefaults(err, request.ProblemFile, defaulted.Pressure && !request.PressureAtm, false);
 }

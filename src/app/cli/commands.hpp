@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/language.hpp"
 #include "run/case_file.hpp"
 #include "run/plant_flows.hpp"
 #include "run/train_settings.hpp"
@@ -27,6 +28,7 @@ struct ReportRequest {
   std::optional<std::filesystem::path> WorkDir;
   ReportFormat Format = ReportFormat::Text;
   bool KeepTraces = false;
+  Language Voice = Language::English;   // the report's and the messages' language
   std::filesystem::path ProgramDir;     // the folder of the running program
   std::filesystem::path InstalledBank;  // the data bank installed with the program
 };
@@ -39,6 +41,7 @@ struct SolveRequest {
   bool Unrestricted = false;
   std::optional<std::filesystem::path> BankFile;
   bool Json = false;
+  Language Voice = Language::English;  // the solver's messages' language
   std::filesystem::path ProgramDir;
   std::filesystem::path InstalledBank;
 };
@@ -73,6 +76,7 @@ struct FurnaceRequest {
   std::optional<double> FeedTotal;      // over the case's feed_total
   std::optional<std::filesystem::path> BankFile;
   bool Json = false;
+  Language Voice = Language::English;  // the messages' language
   std::filesystem::path ProgramDir;
   std::filesystem::path InstalledBank;
 };
@@ -113,6 +117,7 @@ struct TrainRequest {
   std::optional<double> StackO2Percent;
   std::optional<std::filesystem::path> BankFile;
   bool Json = false;
+  Language Voice = Language::English;  // the messages' and the units' names' language
   std::filesystem::path ProgramDir;
   std::filesystem::path InstalledBank;
 };

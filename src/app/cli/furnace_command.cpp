@@ -18,6 +18,7 @@
 #include "model/trace_log.hpp"
 #include "run/case_file.hpp"
 #include "run/plant_json.hpp"
+#include "run/voice.hpp"
 
 namespace tav::cli {
 namespace {
@@ -44,7 +45,8 @@ void Check(const char* option, double value, const char* why) {
 }
 
 // The furnace's message first, then the solver's error entries (each once).
-std::vector<std::string> MessagesOf(const FurnaceResult& result, const MemorySink& log) {
+std::vector<std::string> MessagesOf(const FurnaceResult& result, const MemorySink& log,
+                                    Language language) {
   std::vector<std::string> messages;
   if (!result.Message.empty()) messages.push_back(result.Message);
   const auto& lines = log.Lines();
@@ -53,7 +55,7 @@ std::vector<std::string> MessagesOf(const FurnaceResult& result, const MemorySin
     while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
     bool seen = false;
     for (const auto& m : messages) seen = seen || m == line;
-    if (!seen) messages.emplace_back(line);
+    if (!seen) messages.push_back(Say(line, language));
   }
   return messages;
 }
@@ -108,6 +110,7 @@ void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& 
   } catch (const IoError& failure) {
     throw IoError(bankPath.string() + ": " + failure.what());  // a bank without enthalpy data
   }
+  SayIn(result, request.Voice);
   const bool found = result.Status == SolveStatus::Solved;
   const bool oxidant = request.AirForRatio || request.OxidantO2Mol;
 
@@ -140,7 +143,7 @@ void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& 
     }
     AddFurnaceFlows(document, result, flows);
     document["solve_count"] = result.SolveCount;
-    document["messages"] = MessagesOf(result, messages);
+    document["messages"] = MessagesOf(result, messages, request.Voice);
     document["notes"] = flows.UnitGiven ? Json::array() : Json::array({kFlowUnitAssumedNote});
     out << document.dump(2) << '\n';
     return;
@@ -172,7 +175,7 @@ void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& 
         << Readable(result.GasEnthalpyKJ) << " kJ, heat lost " << Readable(result.HeatLossKJ)
         << " kJ\n";
   }
-  for (const std::string& message : MessagesOf(result, messages))
+  for (const std::string& message : MessagesOf(result, messages, request.Voice))
     out << "message: " << message << '\n';
 }
 

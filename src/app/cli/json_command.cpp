@@ -69,7 +69,8 @@ std::vector<std::string> OptionArguments(const Json& options) {
 }
 
 JsonOutcome RunCommandJson(std::string_view command, const Json& problem, const Json& options,
-                           const std::filesystem::path& bank, const ProgramPlaces& places) {
+                           const std::filesystem::path& bank, const ProgramPlaces& places,
+                           Language voice) {
   if (command == "batch") throw BadInput("a batch line cannot run another batch");
   if (!problem.is_null() && !problem.is_object())
     throw BadInput("the case must be a JSON object, not " + problem.dump());
@@ -86,6 +87,8 @@ JsonOutcome RunCommandJson(std::string_view command, const Json& problem, const 
   if (!bank.empty()) args.insert(args.end(), {"--bank", bank.string()});
   const std::vector<std::string> given = OptionArguments(options);
   args.insert(args.end(), given.begin(), given.end());
+  if (voice == Language::Spanish && !(options.is_object() && options.contains("lang")))
+    args.insert(args.end(), {"--lang", "es"});
   args.push_back("--json");
   std::ostringstream out, err;
   const RunOutcome outcome = RunCommandLine(args, CommandStreams{in, out, err}, places, "case");

@@ -18,6 +18,7 @@
 #include "run/case_file.hpp"
 #include "run/plant_json.hpp"
 #include "run/train_settings.hpp"
+#include "run/voice.hpp"
 
 namespace tav::cli {
 namespace {
@@ -284,9 +285,9 @@ TrainConditions TrainConditionsFor(const TrainRequest& request, const Case& prob
 
 nlohmann::ordered_json TrainCommandJson(const TrainResult& result,
                                         const TrainConditions& conditions,
-                                        const FlowSettings& flows) {
+                                        const FlowSettings& flows, Language language) {
   const bool done = result.Status == SolveStatus::Solved;
-  Json document = TrainJson(result, conditions, flows);
+  Json document = TrainJson(result, conditions, flows, language);
   document["air_control"] = AirControlKey(conditions.Air);
   document["target_ratio"] = conditions.TargetRatio;
   document["furnace_fraction"] = conditions.FurnaceFraction;
@@ -323,10 +324,11 @@ std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostrea
   } catch (const IoError& failure) {
     throw IoError(bankPath.string() + ": " + failure.what());  // a bank without enthalpy data
   }
+  SayIn(result, request.Voice);
   const bool done = result.Status == SolveStatus::Solved;
 
   if (request.Json) {
-    Json document = TrainCommandJson(result, conditions, flows);
+    Json document = TrainCommandJson(result, conditions, flows, request.Voice);
     document["notes"] = flows.UnitGiven ? Json::array() : Json::array({kFlowUnitAssumedNote});
     out << document.dump(2) << '\n';
     return done ? std::string() : result.Message;
@@ -362,7 +364,7 @@ std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostrea
   for (const TrainStage& stage : result.Stages) {
     const double ratio =
         stage.Outlet[sp::SO2] > 0.0 ? stage.Outlet[sp::H2S] / stage.Outlet[sp::SO2] : std::nan("");
-    out << PadRight(UnitName(stage.Unit, stage.Number), 16)
+    out << PadRight(UnitName(stage.Unit, stage.Number, request.Voice), 16)
         << PadLeft(FormatFixed(stage.TemperatureInK, 0, 2), 10)
         << PadLeft(FormatFixed(stage.TemperatureOutK, 0, 2), 10)
         << PadLeft(FormatFixed(SulfurInFlowUnit(stage.SulfurCondensedMol, unit), 0, 4), 14)

@@ -16,9 +16,10 @@ namespace tav::cli {
 TrainConditions TrainConditionsFor(const TrainRequest& request, const Case& problem);
 
 // The train's result as `train --json` prints it (without its notes), amounts in `flows`' unit.
+// Units are named in `language`.
 nlohmann::ordered_json TrainCommandJson(const TrainResult& result,
                                         const TrainConditions& conditions,
-                                        const FlowSettings& flows);
+                                        const FlowSettings& flows, Language language);
 
 }  // namespace tav::cli
 
@@ -29,5 +30,6 @@ namespace tav::cli {
 // The closed unit's result as `unit --json` prints it: the train's keys with the unit's, amounts in
 // `flows`' unit, the stack after the tail-gas unit.
 nlohmann::ordered_json UnitJson(const SulfurRecoveryUnitResult& unit,
-                                const TrainConditions& conditions, const FlowSettings& flows);
+                                const TrainConditions& conditions, const FlowSettings& flows,
+                                Language language);
 }  // namespace tav::cli

@@ -14,6 +14,7 @@
 #include "run/plant_flows.hpp"
 #include "run/train_settings.hpp"
 #include "run/train_sweep.hpp"
+#include "run/voice.hpp"
 
 namespace tav::cli {
 
@@ -51,6 +52,7 @@ void RunTrainSweep(const TrainSweepRequest& request, std::ostream& out, std::ost
   } catch (const IoError& failure) {
     throw IoError(bankPath.string() + ": " + failure.what());
   }
+  for (TrainSweepRow& row : rows) row.Message = Say(row.Message, train.Voice);
 
   if (!train.Json) {
     out << TrainSweepCsv(request.Setting, rows);

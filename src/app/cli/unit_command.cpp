@@ -15,6 +15,7 @@
 #include "model/units.hpp"
 #include "run/plant_flows.hpp"
 #include "run/plant_json.hpp"
+#include "run/voice.hpp"
 
 namespace tav::cli {
 namespace {
@@ -37,9 +38,9 @@ TailGasConditions TailGasConditionsFor(const UnitRequest& request) {
 }  // namespace
 
 Json UnitJson(const SulfurRecoveryUnitResult& unit, const TrainConditions& conditions,
-              const FlowSettings& flows) {
+              const FlowSettings& flows, Language language) {
   const FlowUnit u = flows.Unit;
-  Json document = TrainCommandJson(unit.Train, conditions, flows);
+  Json document = TrainCommandJson(unit.Train, conditions, flows, language);
   const bool done = unit.Status == SolveStatus::Solved;
   document["status"] = StatusCode(unit.Status);
   document["message"] = unit.Message;
@@ -111,7 +112,8 @@ void RunUnit(const UnitRequest& request, std::ostream& out, std::ostream& /*err*
   } catch (const IoError& failure) {
     throw IoError(bankPath.string() + ": " + failure.what());
   }
-  Json document = UnitJson(unit, conditions, flows);
+  SayIn(unit, request.Train.Voice);
+  Json document = UnitJson(unit, conditions, flows, request.Train.Voice);
   if (!request.TailGasUnit) document["tgtu"] = nullptr;
   if (request.Train.Json) {
     document["notes"] = flows.UnitGiven ? Json::array() : Json::array({kFlowUnitAssumedNote});
