@@ -175,7 +175,7 @@ TrainResult RunTrain(EquilibriumSolver& solver, const Composition& feed,
   if (conditions.FurnaceTemperatureK == 0.0) {
     if (conditions.Air == FurnaceAir::ForRatio)
       furnace = AirForRatio(solver, furnaceFeed, conditions.TargetRatio, conditions.OxygenFraction,
-                            conditions.Furnace, joining);
+                            conditions.Furnace, joining, conditions.OxidantStartO2Mol);
     else if (conditions.Air == FurnaceAir::GivenOxidant)
       furnace = FurnaceWithOxidant(solver, furnaceFeed, conditions.OxidantO2Mol,
                                    conditions.OxygenFraction, conditions.Furnace);
@@ -307,6 +307,7 @@ TrainResult RunTrain(EquilibriumSolver& solver, const Composition& feed,
 
 TrainResult ClausTrain(EquilibriumSolver& solver, const Composition& feed,
                        const TrainConditions& conditions) {
+  const WarmStartScope warm(solver);
   CheckTrainConditions(conditions);
   TrainResult result = conditions.Air == FurnaceAir::ForTailRatio
                            ? AirForTailRatio(solver, feed, conditions, RunTrain)

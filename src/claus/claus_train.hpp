@@ -186,6 +186,9 @@ struct TrainConditions {
   double OxygenFraction = kAirOxygenFraction;
   double TargetRatio = kDefaultTargetRatio;
   double OxidantO2Mol = 0.0;
+  // Above 0: where the search for the oxidant of a ratio starts (the answer for a nearly equal
+  // feed); 0 starts it at the 2:1 gas.
+  double OxidantStartO2Mol = 0.0;
   TrainLimits Limits{};
   SteamConditions Steam{};
   IncineratorConditions Stack{};

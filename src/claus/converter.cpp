@@ -38,6 +38,7 @@ void CheckApproach(double approachK) {
 
 UnitOutlet CatalyticConverter(EquilibriumSolver& solver, const ProcessGas& inlet,
                               double hydrolysisFraction, double approachK) {
+  const WarmStartScope warm(solver);
   if (!(hydrolysisFraction >= 0.0 && hydrolysisFraction < 1.0))
     throw BadInput("La fracción hidrolizada de COS y CS2 debe estar entre 0 y 1 (sin llegar a 1).");
   CheckApproach(approachK);

@@ -47,6 +47,8 @@ constexpr Array1<double, kEquilibriumSpeciesCount> kOxygenToSulfur{
     {{0.5, -1.0, 0.0, 0.5, 0.0, 0.5, 1.0, 0.0, 0.0, 0.0, 0.75, 0.5, 0.0, -1.0}}};
 // First step of the oxidant search, a fraction of the oxygen of complete combustion.
 constexpr double kFirstOxidantStep = 0.02;
+// From a start near the answer (a loop's pass before) the first step is this much smaller.
+constexpr double kHintedOxidantStep = 0.02 * 1e-4;
 
 std::string Kelvin(double temperatureK) {
   return FormatFixed(temperatureK, 0, 2) + " K";
@@ -370,6 +372,7 @@ double OxidantNitrogenPerOxygen(double oxygenFraction) {
 
 FurnaceResult AdiabaticTemperature(EquilibriumSolver& solver, const Composition& feed,
                                    const FurnaceConditions& conditions) {
+  const WarmStartScope warm(solver);
   CheckConditions(feed, conditions);
   FurnaceResult result;
   Burn(solver, feed, 0.0, 0.0, conditions, result);
@@ -379,6 +382,7 @@ FurnaceResult AdiabaticTemperature(EquilibriumSolver& solver, const Composition&
 FurnaceResult FurnaceWithOxidant(EquilibriumSolver& solver, const Composition& feed,
                                  double oxidantO2Mol, double oxygenFraction,
                                  const FurnaceConditions& conditions) {
+  const WarmStartScope warm(solver);
   CheckConditions(feed, conditions);
   const double nitrogenPerOxygen = OxidantNitrogenPerOxygen(oxygenFraction);
   if (!(std::isfinite(oxidantO2Mol) && oxidantO2Mol >= 0.0))
@@ -403,7 +407,8 @@ OxidantBracket OxidantSearchBracket(const Composition& feed) {
 
 FurnaceResult AirForRatio(EquilibriumSolver& solver, const Composition& feed, double targetRatio,
                           double oxygenFraction, const FurnaceConditions& conditions,
-                          const Composition* joining) {
+                          const Composition* joining, double startO2Mol) {
+  const WarmStartScope warm(solver);
   CheckConditions(feed, conditions);
   const double nitrogenPerOxygen = OxidantNitrogenPerOxygen(oxygenFraction);
   if (!(targetRatio > 0.0 && targetRatio <= kHighestTargetRatio))
@@ -428,7 +433,10 @@ FurnaceResult AirForRatio(EquilibriumSolver& solver, const Composition& feed, do
     bracket.MostO2Mol = std::max(all.MostO2Mol, bracket.LeastO2Mol);
     bracket.StartO2Mol = std::clamp(all.StartO2Mol, bracket.LeastO2Mol, bracket.MostO2Mol);
   }
-  const double least = bracket.LeastO2Mol, most = bracket.MostO2Mol, start = bracket.StartO2Mol;
+  const double least = bracket.LeastO2Mol, most = bracket.MostO2Mol;
+  const bool hinted = startO2Mol > least && startO2Mol < most;
+  const double start = hinted ? startO2Mol : bracket.StartO2Mol;
+  const double firstStep = (hinted ? kHintedOxidantStep : kFirstOxidantStep) * std::max(most, 1e-6);
 
   int32_t solves = 0;
   std::optional<double> hintK;  // the adiabatic temperature of the last oxidant tried
@@ -474,8 +482,7 @@ FurnaceResult AirForRatio(EquilibriumSolver& solver, const Composition& feed, do
   std::optional<Probe<FurnaceResult>> found = evaluate(start);
   if (!found) return finish(std::move(failed), {});
   if (!accepted(*found)) {
-    auto walk = WalkToRoot(std::move(*found), false, kFirstOxidantStep * std::max(most, 1e-6),
-                           least, most, evaluate);
+    auto walk = WalkToRoot(std::move(*found), false, firstStep, least, most, evaluate);
     if (walk.Stopped) return finish(std::move(failed), {});
     if (!walk.Bracketed) {
       Probe<FurnaceResult>& end = walk.Lower;

@@ -88,8 +88,10 @@ OxidantBracket OxidantSearchBracket(const Composition& feed);
 // bypassed the furnace) has joined it. Status Failed with a message when no amount does (the
 // feed's own ratio is already below the target, the gas leaves 298.15-2500 K first, a solve
 // failed).
+// `startO2Mol` above 0 starts the search there, with short steps, instead of at the 2:1 gas: the
+// oxidant found for a nearly equal feed (a recycle loop's pass before).
 FurnaceResult AirForRatio(EquilibriumSolver& solver, const Composition& feed, double targetRatio,
                           double oxygenFraction, const FurnaceConditions& conditions,
-                          const Composition* joining = nullptr);
+                          const Composition* joining = nullptr, double startO2Mol = 0.0);
 
 }  // namespace tav

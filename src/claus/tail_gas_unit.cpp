@@ -162,6 +162,7 @@ void CheckTailGasConditions(const TailGasConditions& c) {
 
 HydrogenationOutlet HydrogenationReactor(EquilibriumSolver& solver, const ProcessGas& tailGas,
                                          const TailGasConditions& conditions) {
+  const WarmStartScope warm(solver);
   const DataBank& bank = solver.Bank();
   RequireEnthalpyData(bank, kEquilibriumSpeciesCount);
   HydrogenationOutlet out;
@@ -290,6 +291,7 @@ ProcessGas Regenerator(double h2sMol, double co2Mol, double drumK, double drumAt
 
 TailGasResult TailGasTreating(EquilibriumSolver& solver, const ProcessGas& tailGas,
                               const TailGasConditions& conditions) {
+  const WarmStartScope warm(solver);
   CheckTailGasConditions(conditions);
   TailGasResult result;
   result.Hydrogenation = HydrogenationReactor(solver, tailGas, conditions);
@@ -315,6 +317,7 @@ TailGasResult TailGasTreating(EquilibriumSolver& solver, const ProcessGas& tailG
 SulfurRecoveryUnitResult SulfurRecoveryUnit(EquilibriumSolver& solver, const Composition& freshFeed,
                                             const TrainConditions& train,
                                             const TailGasConditions& conditions) {
+  const WarmStartScope warm(solver);
   CheckTailGasConditions(conditions);
   SulfurRecoveryUnitResult result;
   result.FreshFeed = freshFeed;
@@ -325,11 +328,16 @@ SulfurRecoveryUnitResult SulfurRecoveryUnit(EquilibriumSolver& solver, const Com
   // back (g); Wegstein's step on each of its species after the first pass.
   Composition x{}, xBefore{}, gBefore{};
   bool fed = false;  // x holds an acid gas (the first pass runs on the fresh feed alone)
+  // Each pass's air search starts from the oxidant the pass before found, its feed differing by
+  // the recycle's change alone; its equilibria start from the answers of the pass before.
+  TrainConditions passTrain = train;
   for (int pass = 1; pass <= conditions.MaxLoopIterations; ++pass) {
     Composition feed = freshFeed;
     if (fed)
       for (int s : kTorn) feed[s] += x[s];
-    result.Train = ClausTrain(solver, feed, train);
+    result.Train = ClausTrain(solver, feed, passTrain);
+    if (result.Train.Status == SolveStatus::Solved && train.OxidantStartO2Mol == 0.0)
+      passTrain.OxidantStartO2Mol = result.Train.Furnace.OxidantO2Mol;
     result.LoopIterations = pass;
     result.SolveCount += result.Train.SolveCount;
     result.Recycle.Amounts = x;

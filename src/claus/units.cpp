@@ -40,6 +40,7 @@ double SulfurAtoms(const Composition& amounts) {
 }
 
 UnitOutlet WasteHeatBoiler(EquilibriumSolver& solver, const ProcessGas& inlet, double outletK) {
+  const WarmStartScope warm(solver);
   CheckTemperature(outletK, "salida de la caldera");
   UnitOutlet out;
   const Composition& gas = inlet.Amounts;
@@ -67,6 +68,7 @@ UnitOutlet WasteHeatBoiler(EquilibriumSolver& solver, const ProcessGas& inlet, d
 
 UnitOutlet SulfurCondenser(EquilibriumSolver& solver, const ProcessGas& inlet,
                            double temperatureK) {
+  const WarmStartScope warm(solver);
   CheckTemperature(temperatureK, "un condensador");
   UnitOutlet out;
   out.Outlet = inlet;

@@ -30,6 +30,8 @@ struct SolveResult {
   SolveStatus Status = SolveStatus::Failed;
   int32_t NewtonPasses = 0;            // of the damped iteration, converged or not
   int32_t SecondMethodIterations = 0;  // 0 when the second method was not needed
+  // The damped iteration started from an earlier answer (see WarmStartScope) and gave this one.
+  bool WarmStart = false;
 };
 
 // One solver owns one working record. Solvers share nothing, so two of them (each with its own
@@ -86,6 +88,20 @@ class EquilibriumSolver {
   // Iterations of the second method in the last solve; 0 when it was not needed.
   int32_t SecondMethodIterations() const { return secondMethodIterations_; }
 
+  // Warm starts, for callers whose design leaves the start of each solve free (searches, sweeps,
+  // the train's units, a recycle loop); see WarmStartScope. Within the outermost Begin/End pair
+  // each solve first tries the damped iteration from the element potentials of the nearest
+  // answer found since Begin (same system of species and rows; nearest in temperature, pressure
+  // and element shares), quietly and with a short pass limit, and takes the cold start when that
+  // gives no answer. Begin at the outermost level forgets every earlier answer, so a search gives
+  // the same bits whatever the solver solved before it.
+  void BeginWarmStarts();
+  void EndWarmStarts();
+  bool WarmStarts() const { return warmDepth_ > 0; }
+  // After the usual stop (a relative change of 1e-7), full Newton passes until the change is
+  // below 1e-14 or stops falling: answers to the last digits, for comparing two starts.
+  void SetPolish(bool polish) { polish_ = polish; }
+
  private:
   // The steps of SolveRestrictedEquilibrium.
   void StartWorkingRecord(double temperatureK, double pressureAtm);
@@ -94,6 +110,29 @@ class EquilibriumSolver {
   void TakeInput(const Composition& burnt, const RestrictionAmounts& restrictions);
   // Start point, damped iteration and final amounts; true when these hold their constraints.
   bool TryDampedIteration();
+  // The start multipliers from the estimate (basis species and their potentials).
+  void StartFromEstimate();
+  // With the system built from the estimate: the iteration from the nearest stored answer.
+  // False, having written nothing, when there is none or it gives no answer.
+  bool TryWarmIteration();
+  // The damped iteration from the multipliers set; `startChange` sets the first pass's damping,
+  // and 0 makes every step a full one.
+  void Iterate(double startChange, int32_t passLimit);
+  void TraceIterations();
+  void WriteError(ErrorEntry entry);
+  // The answer just found by the damped iteration, for later warm starts.
+  void RememberAnswer();
+  // What makes two systems the same: species by position, rows, held species.
+  struct SystemShape {
+    uint64_t Species = 0;
+    uint64_t Rows = 0;
+    friend bool operator==(const SystemShape&, const SystemShape&) = default;
+  };
+  SystemShape ShapeOfSystem() const;
+  // Where a system lies among others of its shape: ln T, ln P and the share of each row's total.
+  static constexpr int kPlaceSize = kMaxRows + 3;
+  using Place = Array1<double, kPlaceSize>;
+  Place PlaceOfSystem() const;
   bool TrySecondMethod(const Composition& burnt);
   // The viewer-log table of a solved problem: feed, estimate and result of every species.
   void TraceResult(const Composition& feed, const Composition& amounts, double temperatureK,
@@ -167,6 +206,36 @@ class EquilibriumSolver {
   bool absentElements_ = false;  // the system of this solve lost element rows
   SolveResult last_;
   LogSigmaMemo logSigma_;
+
+  // Answers remembered for warm starts: a ring of the latest, in fixed storage.
+  struct StoredAnswer {
+    SystemShape Shape{};
+    Place Where{};
+    Array1<double, 14> Fractions{};  // final mole fractions by species
+  };
+  static constexpr int kStoredAnswers = 64;
+  Array1<StoredAnswer, kStoredAnswers> answers_{};
+  int32_t answerCount_ = 0;
+  int32_t nextAnswer_ = 1;
+  int32_t warmDepth_ = 0;
+  bool quiet_ = false;         // the warm attempt writes nothing to the traces
+  bool polish_ = false;
+  bool iterationAnswered_ = false;  // the last answer came from the damped iteration
+  bool warmAnswered_ = false;
+};
+
+// Warm starts for the lifetime of the scope (nested scopes share the outermost one's answers).
+class WarmStartScope {
+ public:
+  explicit WarmStartScope(EquilibriumSolver& solver) : solver_(solver) {
+    solver_.BeginWarmStarts();
+  }
+  ~WarmStartScope() { solver_.EndWarmStarts(); }
+  WarmStartScope(const WarmStartScope&) = delete;
+  WarmStartScope& operator=(const WarmStartScope&) = delete;
+
+ private:
+  EquilibriumSolver& solver_;
 };
 
 // Share of the sulfur present as S2, S6 and S8: E / (E + H2S + SO2 + COS + CS2), with

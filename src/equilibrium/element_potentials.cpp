@@ -12,6 +12,8 @@ namespace {
 constexpr double kStartChange = 10.0;
 constexpr double kTolerance = 1e-7;
 constexpr int kPassLimit = 700;
+constexpr int kPolishPasses = 8;
+constexpr double kPolishedChange = 1e-14;
 
 // The sums of a pass run in plain extended arithmetic, stored as doubles as the checked forms
 // store them, and each stage tests its results once at its end. They only add, multiply and
@@ -142,48 +144,82 @@ void EquilibriumSolver::ComputeResiduals(const Matrix1<long double, kMaxRows, 14
 }
 
 void EquilibriumSolver::IterateElementPotentials() {
+  Iterate(kStartChange, kPassLimit);
+}
+
+void EquilibriumSolver::Iterate(double startChange, int32_t passLimit) {
+  constexpr double kFullSteps = 0.0;
   EquilibriumState& s = state_;
   s.SolveStatus = 1;
   passCount_ = 0;
   logSigma_ = {};
-  double change = kStartChange;
+  double change = startChange;
   const int m = s.ConstraintCount;
   const int n = s.SpeciesCount;
   PassConstants constants;
+  // A pass: the Newton step at the multipliers, damped by the change of the pass before.
+  const auto pass = [&] {
+    ++passCount_;
+    UpdateElementPotentials();
+    if (passCount_ == 1) {
+      for (int j = 1; j <= n; ++j) constants.LogSigma[j] = Ln(s.Sigma[j]);
+      logSigma_ = {constants.LogSigma, s.Sigma, n};
+    }
+    ComputeMoleFractions(constants.LogSigma);
+    if (passCount_ == 1) constants.Prepare(s);
+    FillJacobian(constants);
+    ComputeResiduals(constants.WeightedSigma);
+    for (int i = 1; i <= m; ++i) s.AugmentedMatrix[i][m + 1] = s.Residuals[i];
+    if (!SolveNewtonStep()) return false;
+    // A warm start takes full steps: its start is near, where the damping only slows it.
+    change = TakeDampedStep(startChange == kFullSteps ? 0.0 : change);
+    return true;
+  };
   try {
-    while (change > kTolerance) {
-      ++passCount_;
-      UpdateElementPotentials();
-      if (passCount_ == 1) {
-        for (int j = 1; j <= n; ++j) constants.LogSigma[j] = Ln(s.Sigma[j]);
-        logSigma_ = {constants.LogSigma, s.Sigma, n};
-      }
-      ComputeMoleFractions(constants.LogSigma);
-      if (passCount_ == 1) constants.Prepare(s);
-      FillJacobian(constants);
-      ComputeResiduals(constants.WeightedSigma);
-      for (int i = 1; i <= m; ++i) s.AugmentedMatrix[i][m + 1] = s.Residuals[i];
-      if (!SolveNewtonStep()) {
+    // At least one pass, whatever the start's change (a warm start gives 0, for a full step).
+    do {
+      if (!pass()) {
         s.SolveStatus = -1;
         return;
       }
-      change = TakeDampedStep(change);
-
-      // The limit is tested before convergence: the 700th pass fails even when it converges.
-      if (passCount_ == kPassLimit) {
-        WriteErrorEntry(traces_.Messages, ErrorEntry::IterationLimit);
+      // The limit is tested before convergence: the last pass allowed fails even when it
+      // converges.
+      if (passCount_ == passLimit) {
+        WriteError(ErrorEntry::IterationLimit);
         s.SolveStatus = -1;
         return;
+      }
+    } while (change > kTolerance);
+    // Polishing: the steps are full by now (the change is below 0.001); a handful of them takes
+    // the multipliers to rounding, where the change stops falling.
+    for (int extra = 1; polish_ && extra <= kPolishPasses && change > kPolishedChange; ++extra) {
+      const double before = change;
+      const Array1<double, kMaxRows> kept = s.Multipliers;
+      if (!pass()) {
+        s.SolveStatus = -1;
+        return;
+      }
+      if (!(change < before)) {
+        s.Multipliers = kept;
+        break;
       }
     }
   } catch (const NumericFailure&) {
     s.SolveStatus = -1;
     return;
   }
+  if (!quiet_) TraceIterations();
+}
+
+void EquilibriumSolver::TraceIterations() {
   if (traces_.Viewer.Discards()) return;
   FixedLine line;
   line.Text(" Iteraciones : ").Integer(passCount_, 0);
   traces_.Viewer.WriteLine(line.View());
+}
+
+void EquilibriumSolver::WriteError(ErrorEntry entry) {
+  if (!quiet_) WriteErrorEntry(traces_.Messages, entry);
 }
 
 void EquilibriumSolver::ComputeMoleFractions(const Array1<XReal, 14>& logSigma) {
@@ -204,12 +240,12 @@ bool EquilibriumSolver::SolveNewtonStep() {
       SolveLinearSystem(s.ConstraintCount, s.AugmentedMatrix, s.LinearSolution);
   s.LinearStatus = static_cast<int32_t>(linear);
   if (linear == LinearStatus::NumericFailure) {
-    WriteErrorEntry(traces_.Messages, ErrorEntry::LinearSystemFailed);
+    WriteError(ErrorEntry::LinearSystemFailed);
     return false;
   }
   if (linear == LinearStatus::Singular) {
     // A singular Jacobian gives no new step; going on would reuse a stale solution.
-    WriteErrorEntry(traces_.Messages, ErrorEntry::SingularMatrix);
+    WriteError(ErrorEntry::SingularMatrix);
     return false;
   }
   return true;

@@ -201,10 +201,14 @@ void EquilibriumSolver::ComputeInitialFractions() {
 }
 
 void EquilibriumSolver::InitializeMultipliers() {
+  EstimateInitialComposition();
+  if (state_.SolveStatus == -1) return;
+  StartFromEstimate();
+}
+
+void EquilibriumSolver::StartFromEstimate() {
   EquilibriumState& s = state_;
   try {
-    EstimateInitialComposition();
-    if (s.SolveStatus == -1) return;
     if (!ChooseBasisSpecies() || !SolveStartPotentials()) s.SolveStatus = -1;
   } catch (const NumericFailure&) {
     s.SolveStatus = -1;

@@ -15,6 +15,10 @@ constexpr double kHighestTemperatureK = 2500.0;
 constexpr double kAbsentBelow = 1e-8;
 // A result must hold each constraint row and the closure to this fraction.
 constexpr double kBalanceTolerance = 1e-6;
+// A warm start takes full steps from its first pass, and gives up after this many passes: a
+// near start needs a handful.
+constexpr double kWarmStartChange = 0.0;
+constexpr int32_t kWarmPassLimit = 40;
 
 // The iteration stops on the relative change of the multipliers. When one multiplier is huge
 // (an element total many orders of magnitude below the others, an empty field's 670106160 mol
@@ -92,6 +96,8 @@ SolveResult EquilibriumSolver::SolveRestrictedEquilibrium(Composition feed,
   last_ = SolveResult{};
   passCount_ = 0;
   secondMethodIterations_ = 0;
+  iterationAnswered_ = false;
+  warmAnswered_ = false;
   // Written as a negated range test so that a temperature that is not a number fails too.
   if (!(temperatureK >= kLowestTemperatureK && temperatureK <= kHighestTemperatureK)) {
     WriteErrorEntry(traces_.Messages, ErrorEntry::TemperatureOutOfRange);
@@ -124,6 +130,8 @@ SolveResult EquilibriumSolver::SolveRestrictedEquilibrium(Composition feed,
   TraceResult(feed, amounts, temperatureK, pressureAtm);
   last_.TotalGibbs = TotalGibbsOf(amounts, state_);
   last_.Status = SolveStatus::Solved;
+  last_.WarmStart = warmAnswered_;
+  if (warmDepth_ > 0 && iterationAnswered_) RememberAnswer();
   return Finished();
 }
 
@@ -152,7 +160,13 @@ void EquilibriumSolver::TakeInput(const Composition& burnt,
 
 bool EquilibriumSolver::TryDampedIteration() {
   EquilibriumState& s = state_;
-  InitializeMultipliers();
+  EstimateInitialComposition();
+  if (s.SolveStatus != -1 && warmDepth_ > 0 && TryWarmIteration()) {
+    warmAnswered_ = true;
+    iterationAnswered_ = true;
+    return true;
+  }
+  if (s.SolveStatus != -1) StartFromEstimate();
   bool answered = s.SolveStatus != -1;
   if (answered) {
     IterateElementPotentials();
@@ -166,7 +180,119 @@ bool EquilibriumSolver::TryDampedIteration() {
   } catch (const NumericFailure&) {
     answered = false;
   }
+  iterationAnswered_ = answered;
   return answered;
+}
+
+// The start of the nearest stored answer of the same system: the potentials at which its basis
+// species have the neighbour's fractions at this temperature and pressure. Full Newton steps
+// from the first pass, since the start is meant to be close; a start that is not converges
+// slowly or not at all, and the pass limit hands it to the cold start soon.
+bool EquilibriumSolver::TryWarmIteration() {
+  EquilibriumState& s = state_;
+  if (answerCount_ == 0) return false;
+  const SystemShape shape = ShapeOfSystem();
+  const Place here = PlaceOfSystem();
+  int nearest = 0;
+  double best = 0.0;
+  for (int a = 1; a <= answerCount_; ++a) {
+    const StoredAnswer& answer = answers_[a];
+    if (!(answer.Shape == shape)) continue;
+    double distance = 0.0;
+    for (int i = 1; i <= kPlaceSize; ++i) distance += std::fabs(answer.Where[i] - here[i]);
+    if (nearest == 0 || distance < best) {
+      nearest = a;
+      best = distance;
+    }
+  }
+  if (nearest == 0) return false;
+
+  // The start potentials as the cold start finds them, from the neighbour's fractions instead of
+  // the estimate's: the basis species start where the neighbour ended.
+  const Array1<double, 14> estimate = s.InitialFractions;
+  s.InitialFractions = answers_[nearest].Fractions;
+  StartFromEstimate();
+  s.InitialFractions = estimate;
+  if (s.SolveStatus == -1) {
+    s.SolveStatus = 1;
+    return false;
+  }
+
+  // The attempt writes no trace: only the start that answers does.
+  struct Quiet {
+    bool& flag;
+    explicit Quiet(bool& f) : flag(f) { flag = true; }
+    ~Quiet() { flag = false; }
+  };
+  bool answered = false;
+  {
+    const Quiet quiet(quiet_);
+    try {
+      Iterate(kWarmStartChange, kWarmPassLimit);
+      answered = s.SolveStatus != -1;
+      if (answered) {
+        ComputeFinalMoles();
+        answered = HoldsItsConstraints(s);
+      }
+    } catch (const NumericFailure&) {
+      answered = false;
+    }
+  }
+  // The cold start goes on from the same estimate.
+  s.SolveStatus = 1;
+  if (answered) TraceIterations();
+  return answered;
+}
+
+void EquilibriumSolver::RememberAnswer() {
+  StoredAnswer& answer = answers_[nextAnswer_];
+  answer.Shape = ShapeOfSystem();
+  answer.Where = PlaceOfSystem();
+  answer.Fractions = state_.MoleFractions;
+  nextAnswer_ = nextAnswer_ % kStoredAnswers + 1;
+  answerCount_ = std::min(answerCount_ + 1, kStoredAnswers);
+}
+
+EquilibriumSolver::SystemShape EquilibriumSolver::ShapeOfSystem() const {
+  const EquilibriumState& s = state_;
+  SystemShape shape;
+  for (int j = 1; j <= s.SpeciesCount; ++j)
+    shape.Species = shape.Species << 4 | static_cast<uint64_t>(s.SystemSpecies[j] & 15);
+  shape.Species = shape.Species << 4 | static_cast<uint64_t>(s.SpeciesCount);
+  shape.Rows = static_cast<uint64_t>(s.ConstraintCount) | static_cast<uint64_t>(s.ElementCount)
+                                                              << 4;
+  shape.Rows |= static_cast<uint64_t>(s.ReducedSystem) << 8 |
+                static_cast<uint64_t>(absentElements_) << 9;
+  for (int r = 1; r <= 6 && s.RestrictionList[r].Amount != 0.0; ++r)
+    shape.Rows |= static_cast<uint64_t>(s.RestrictionList[r].Species & 15) << (6 + 4 * r);
+  return shape;
+}
+
+EquilibriumSolver::Place EquilibriumSolver::PlaceOfSystem() const {
+  const EquilibriumState& s = state_;
+  Place place{};
+  place[1] = std::log(s.Temperature);
+  place[2] = std::log(s.Pressure);
+  double size = std::fabs(s.InertAmount);
+  for (int k = 1; k <= s.ConstraintCount; ++k) size += std::fabs(s.ElementTotals[k]);
+  if (!(size > 0.0)) return place;
+  place[3] = s.InertAmount / size;
+  for (int k = 1; k <= s.ConstraintCount; ++k) place[3 + k] = s.ElementTotals[k] / size;
+  return place;
+}
+
+void EquilibriumSolver::BeginWarmStarts() {
+  if (warmDepth_++ == 0) {
+    answerCount_ = 0;
+    nextAnswer_ = 1;
+  }
+}
+
+void EquilibriumSolver::EndWarmStarts() {
+  if (warmDepth_ > 0 && --warmDepth_ == 0) {
+    answerCount_ = 0;
+    nextAnswer_ = 1;
+  }
 }
 
 // Only where the damped iteration gave no answer; its own entries stay in the message log.

@@ -1,7 +1,9 @@
 #include "run/sweep.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "equilibrium/UEquil.hpp"
@@ -20,49 +22,63 @@ std::string Text(double value) {
   return FormatShortest(value);
 }
 
+void SolvePoint(EquilibriumSolver& solver, const Composition& feed,
+                const RestrictionAmounts& restrictions, SweepPoint& point) {
+  point.Conversion = kNaN;
+  Composition result;
+  result.Fill(kNaN);
+  try {
+    const SolveResult solve = solver.SolveRestrictedEquilibrium(
+        feed, restrictions, point.TemperatureK, point.PressureAtm);
+    point.Status = solve.Status;
+    if (solve.Amounts) result = *solve.Amounts;
+  } catch (const NumericFailure&) {
+    // The point keeps the amounts the solve had reached, as a failed solve does.
+    point.Status = SolveStatus::Failed;
+    if (solver.LastResult().Amounts) result = *solver.LastResult().Amounts;
+  }
+  for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) point.Amounts[s] = result[s];
+  if (point.Status != SolveStatus::Solved) return;
+  try {
+    point.Conversion = Conversion(result);
+  } catch (const NumericFailure&) {
+    // no sulfur in the gas: the conversion has no value
+  }
+}
+
 }  // namespace
 
 std::vector<SweepPoint> SweepEquilibrium(const DataBank& bank, const Composition& feed,
                                          const RestrictionAmounts& restrictions,
                                          std::span<const double> temperaturesK,
-                                         std::span<const double> pressuresAtm) {
+                                         std::span<const double> pressuresAtm,
+                                         unsigned threads) {
   if (pressuresAtm.size() != 0 && temperaturesK.size() > kMaxSweepPoints / pressuresAtm.size())
     throw BadInput("a sweep of " + std::to_string(temperaturesK.size()) + " temperatures at " +
                    std::to_string(pressuresAtm.size()) + " pressures is more than " +
                    std::to_string(kMaxSweepPoints) + " points");
+  const std::size_t count = temperaturesK.size() * pressuresAtm.size();
+  std::vector<SweepPoint> points(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    points[i].TemperatureK = temperaturesK[i % temperaturesK.size()];
+    points[i].PressureAtm = pressuresAtm[i / temperaturesK.size()];
+  }
+  // Each block of points starts cold and warms each later point from the nearest before it in
+  // the block: a point's answer depends on its block alone, not on which thread ran it.
+  const std::size_t blocks = (count + kSweepBlock - 1) / kSweepBlock;
+  const unsigned workers = WorkerCount(threads, blocks);
   NullSink viewer;
   NullSink messages;
-  EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
-
-  std::vector<SweepPoint> points;
-  points.reserve(temperaturesK.size() * pressuresAtm.size());
-  for (const double pressureAtm : pressuresAtm) {
-    for (const double temperatureK : temperaturesK) {
-      SweepPoint& point = points.emplace_back();
-      point.TemperatureK = temperatureK;
-      point.PressureAtm = pressureAtm;
-      point.Conversion = kNaN;
-      Composition result;
-      result.Fill(kNaN);
-      try {
-        const SolveResult solve =
-            solver.SolveRestrictedEquilibrium(feed, restrictions, temperatureK, pressureAtm);
-        point.Status = solve.Status;
-        if (solve.Amounts) result = *solve.Amounts;
-      } catch (const NumericFailure&) {
-        // The point keeps the amounts the solve had reached, as a failed solve does.
-        point.Status = SolveStatus::Failed;
-        if (solver.LastResult().Amounts) result = *solver.LastResult().Amounts;
-      }
-      for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) point.Amounts[s] = result[s];
-      if (point.Status != SolveStatus::Solved) continue;
-      try {
-        point.Conversion = Conversion(result);
-      } catch (const NumericFailure&) {
-        // no sulfur in the gas: the conversion has no value
-      }
-    }
-  }
+  std::vector<std::unique_ptr<EquilibriumSolver>> solvers;
+  for (unsigned w = 0; w < workers; ++w)
+    solvers.push_back(std::make_unique<EquilibriumSolver>(bank, TraceFiles{viewer, messages}));
+  ForEachBlock(blocks, workers, [&](std::size_t block, unsigned worker) {
+    EquilibriumSolver& solver = *solvers[worker];
+    const WarmStartScope warm(solver);
+    const std::size_t first = block * kSweepBlock;
+    for (std::size_t i = first; i < std::min(count, first + kSweepBlock); ++i)
+      SolvePoint(solver, feed, restrictions, points[i]);
+  });
   return points;
 }
 

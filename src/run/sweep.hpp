@@ -3,6 +3,7 @@
 // the rows of the command line's sweep.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace tav {
 
 // Most points one sweep computes (temperatures times pressures).
 inline constexpr std::size_t kMaxSweepPoints = 100000;
+// Points of a sweep solved one after another, each from the nearest answer before it; a block
+// starts cold.
+inline constexpr std::size_t kSweepBlock = 16;
 
 struct SweepPoint {
   double TemperatureK = 0.0;
@@ -31,10 +35,21 @@ struct SweepPoint {
 // for each pressure in turn: the points of pressuresAtm[0] first, in the order of temperaturesK.
 // A solve that fails, or stops on a numeric failure, gives a point with status -1 and the sweep
 // goes on. Raises BadInput for more than kMaxSweepPoints points.
+// The points are solved in blocks of kSweepBlock on `threads` workers (0: one per core), each
+// worker with its own solver; the results are the same bits whatever the number of threads.
 std::vector<SweepPoint> SweepEquilibrium(const DataBank& bank, const Composition& feed,
                                          const RestrictionAmounts& restrictions,
                                          std::span<const double> temperaturesK,
-                                         std::span<const double> pressuresAtm);
+                                         std::span<const double> pressuresAtm,
+                                         unsigned threads = 0);
+
+// Workers for `blocks` blocks on `threads` threads (0: one per core): never more than the blocks.
+unsigned WorkerCount(unsigned threads, std::size_t blocks);
+// Calls body(block, worker) for every block in [0, blocks), each once, on WorkerCount workers
+// (worker 0 is the calling thread); blocks are handed out in order as workers come free. A
+// failure in a body stops the handing out and is raised again once all workers have stopped.
+void ForEachBlock(std::size_t blocks, unsigned threads,
+                  const std::function<void(std::size_t block, unsigned worker)>& body);
 
 // fromC, fromC + stepC, ... up to toC (included when the steps reach it within rounding). Raises
 // BadInput, naming the fault, for a value that is not finite, a step not above 0, fromC above toC

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "claus/sulfur_vapour.hpp"
 #include "model/errors.hpp"
 #include "run/case_json.hpp"
 
@@ -302,6 +303,119 @@ TrainConditions TrainConditionsOf(const Case& problem, const FurnaceSettings& fu
   conditions.Stack.FlueGasK = train.IncineratorC + kCelsiusToKelvin;
   conditions.Stack.O2PercentWet = train.StackO2Percent;
   return conditions;
+}
+
+namespace {
+
+constexpr std::string_view kTgtuKey = "tgtu";
+
+// Each key of "tgtu", its member and why a value is refused (null when it is taken). The ranges
+// are those the tail-gas unit checks, in the case's units.
+struct TgtuKey {
+  const char* Name;
+  double TgtuSettings::*Value;
+  const char* (*Problem)(const TgtuSettings&, double);
+};
+
+const char* HydrogenationProblem(const TgtuSettings&, double c) {
+  const double k = c + kCelsiusToKelvin;
+  return k >= kTrainLowestK && k <= kTrainHighestK ? nullptr
+                                                   : " must be from -73.15 to 2226.85 C";
+}
+const char* H2MinProblem(const TgtuSettings&, double percent) {
+  return percent >= 0.0 && percent < 50.0 ? nullptr : " must be at least 0 and below 50 %";
+}
+const char* QuenchProblem(const TgtuSettings&, double c) {
+  return c >= 0.01 && c <= 100.0 ? nullptr : " must be from 0.01 to 100 C";
+}
+const char* SlipProblem(const TgtuSettings&, double ppmv) {
+  return ppmv >= 0.0 && ppmv <= 1e5 ? nullptr : " must be from 0 to 100000 ppmv";
+}
+const char* CO2Problem(const TgtuSettings&, double fraction) {
+  return fraction >= 0.0 && fraction <= 1.0 ? nullptr : " must be from 0 to 1";
+}
+const char* DrumTemperatureProblem(const TgtuSettings&, double c) {
+  return c >= 0.01 && c <= 150.0 ? nullptr : " must be from 0.01 to 150 C";
+}
+// Above the vapour pressure of water at the drum's temperature, or the drum holds no liquid.
+const char* DrumPressureProblem(const TgtuSettings& s, double bar) {
+  const double atm = bar * kBarToAtm;
+  const bool drumKnown = s.RefluxDrumC >= 0.01 && s.RefluxDrumC <= 150.0;
+  if (!(atm > 0.0 && atm <= 50.0)) return " must be above 0 and at most 50.6625 bar a";
+  if (drumKnown && !(WaterSaturationPressureAtm(s.RefluxDrumC + kCelsiusToKelvin) < atm))
+    return " must be above the vapour pressure of water at \"tgtu.reflux_drum_C\"";
+  return nullptr;
+}
+
+constexpr TgtuKey kTgtuKeys[] = {
+    {"hydrogenation_inlet_C", &TgtuSettings::HydrogenationInletC, HydrogenationProblem},
+    {"h2_min_percent", &TgtuSettings::H2MinPercent, H2MinProblem},
+    {"quench_outlet_C", &TgtuSettings::QuenchOutletC, QuenchProblem},
+    {"h2s_slip_ppmv", &TgtuSettings::H2SSlipPpmv, SlipProblem},
+    {"co2_absorbed_fraction", &TgtuSettings::CO2AbsorbedFraction, CO2Problem},
+    {"reflux_drum_C", &TgtuSettings::RefluxDrumC, DrumTemperatureProblem},
+    {"reflux_drum_bar", &TgtuSettings::RefluxDrumBar, DrumPressureProblem},
+};
+
+void CheckTgtu(const CaseReader& reader, const TgtuSettings& s) {
+  for (const TgtuKey& key : kTgtuKeys)
+    if (const char* why = key.Problem(s, s.*key.Value))
+      reader.Fail("\"tgtu." + std::string(key.Name) + "\"" + why + ", not " + Shortest(s.*key.Value));
+}
+
+}  // namespace
+
+void CheckTgtuSettings(const TgtuSettings& settings, std::string_view source) {
+  CheckTgtu(CaseReader(source), settings);
+}
+
+TgtuSettings TgtuSettingsOf(const Case& problem, std::string_view source) {
+  const CaseReader reader(source);
+  TgtuSettings settings;
+  for (const auto& [key, text] : problem.Settings) {
+    if (key != kTgtuKey) continue;
+    const Json value = reader.Section(text, std::string(kTgtuKey));
+    if (!value.is_object())
+      reader.Fail("\"tgtu\" must be an object of settings, not " + DescribeValue(value));
+    for (const auto& [name, item] : value.items()) {
+      const std::string where = "tgtu." + name;
+      const auto* known = std::find_if(std::begin(kTgtuKeys), std::end(kTgtuKeys),
+                                       [&](const TgtuKey& k) { return name == k.Name; });
+      if (known == std::end(kTgtuKeys)) {
+        std::string names;
+        for (const TgtuKey& k : kTgtuKeys) names += (names.empty() ? "" : ", ") + std::string(k.Name);
+        reader.Fail("unknown key " + QuoteName(where) + " (expected " + names + ")");
+      }
+      settings.*known->Value = reader.Number(item, where);
+    }
+  }
+  CheckTgtu(reader, settings);
+  return settings;
+}
+
+void SetTgtuSettings(Case& problem, const TgtuSettings& settings) {
+  CheckTgtuSettings(settings, "tail-gas unit settings");
+  Json tgtu = Json::object();
+  for (const TgtuKey& key : kTgtuKeys) tgtu[key.Name] = settings.*key.Value;
+  const std::string text = tgtu.dump();
+  const auto found = std::find_if(problem.Settings.begin(), problem.Settings.end(),
+                                  [](const auto& setting) { return setting.first == kTgtuKey; });
+  if (found != problem.Settings.end())
+    found->second = text;
+  else
+    problem.Settings.emplace_back(std::string(kTgtuKey), text);
+}
+
+TailGasConditions TailGasConditionsOf(const TgtuSettings& settings) {
+  TailGasConditions c;
+  c.HydrogenationInletK = settings.HydrogenationInletC + kCelsiusToKelvin;
+  c.LeastHydrogenDryFraction = settings.H2MinPercent / 100.0;
+  c.QuenchOutletK = settings.QuenchOutletC + kCelsiusToKelvin;
+  c.H2SSlipPpmv = settings.H2SSlipPpmv;
+  c.CO2AbsorbedFraction = settings.CO2AbsorbedFraction;
+  c.RefluxDrumK = settings.RefluxDrumC + kCelsiusToKelvin;
+  c.RefluxDrumPressureAtm = settings.RefluxDrumBar * kBarToAtm;
+  return c;
 }
 
 }  // namespace tav

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "claus/claus_train.hpp"
+#include "claus/tail_gas_unit.hpp"
 #include "model/one_based.hpp"
 #include "run/case_file.hpp"
 
@@ -69,6 +70,39 @@ void CheckTrainSettings(const TrainSettings& settings, std::string_view source);
 // Puts the settings into the case's "train" key, every key written (the other sections kept in
 // place). BadInput for settings TrainSettingsOf would refuse.
 void SetTrainSettings(Case& problem, const TrainSettings& settings);
+
+// Settings of the tail-gas unit a case may carry under "tgtu":
+//   "tgtu": {"hydrogenation_inlet_C": 280, "h2_min_percent": 1.5, "quench_outlet_C": 40,
+//            "h2s_slip_ppmv": 10, "co2_absorbed_fraction": 0.15, "reflux_drum_C": 50,
+//            "reflux_drum_bar": 1.9}
+// every key optional. "h2_min_percent" is the least H2 left at the hydrogenation outlet (% by
+// volume, dry); "h2s_slip_ppmv" the H2S the absorber leaves in the treated gas; the reflux drum's
+// pressure is absolute.
+struct TgtuSettings {
+  double HydrogenationInletC = 280.0;
+  double H2MinPercent = 1.5;
+  double QuenchOutletC = 40.0;
+  double H2SSlipPpmv = 10.0;
+  double CO2AbsorbedFraction = 0.15;
+  double RefluxDrumC = 50.0;
+  double RefluxDrumBar = 1.9;
+  friend bool operator==(const TgtuSettings&, const TgtuSettings&) = default;
+};
+
+// The tail-gas settings of a case; defaults where "tgtu" or one of its keys is absent. BadInput
+// naming `source` and the key ("tgtu.quench_outlet_C") for a value that is not a finite number or
+// is out of its range, or an unknown key.
+TgtuSettings TgtuSettingsOf(const Case& problem, std::string_view source);
+
+// The same checks on settings about to be written or run.
+void CheckTgtuSettings(const TgtuSettings& settings, std::string_view source);
+
+// Puts the settings into the case's "tgtu" key, every key written (the other sections kept in
+// place). BadInput for settings TgtuSettingsOf would refuse.
+void SetTgtuSettings(Case& problem, const TgtuSettings& settings);
+
+// What the core's tail-gas unit runs, in K and atm (the loop's tolerance and passes its own).
+TailGasConditions TailGasConditionsOf(const TgtuSettings& settings);
 
 // What the core's train runs: the case's pressure and restrictions, the furnace settings and the
 // train settings, in K. Without a ratio of the train's own, TargetRatio is the furnace settings'.

@@ -1,10 +1,13 @@
 #include "run/train_sweep.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "model/errors.hpp"
 #include "run/results_csv.hpp"
+#include "run/sweep.hpp"
 
 namespace tav {
 namespace {
@@ -106,7 +109,7 @@ std::vector<double> TrainSweepValues(double from, double to, double step) {
 std::vector<TrainSweepRow> TrainSweep(EquilibriumSolver& solver, const Case& problem,
                                       const FurnaceSettings& furnace, const TrainSettings& train,
                                       std::string_view setting, const std::vector<double>& values,
-                                      const FlowSettings& flows) {
+                                      const FlowSettings& flows, unsigned threads) {
   const Composition feed = CoreFeed(problem, flows);
   const bool rates = IsRate(flows.Unit);
   // Every point's settings are checked before the first train runs.
@@ -119,12 +122,11 @@ std::vector<TrainSweepRow> TrainSweep(EquilibriumSolver& solver, const Case& pro
     conditions.push_back(TrainConditionsOf(problem, furnace, settings));
     CheckTrainConditions(conditions.back());
   }
-  std::vector<TrainSweepRow> rows;
-  rows.reserve(values.size());
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    TrainSweepRow row;
+  std::vector<TrainSweepRow> rows(values.size());
+  const auto runRow = [&](EquilibriumSolver& rowSolver, std::size_t i) {
+    TrainSweepRow& row = rows[i];
     row.Value = values[i];
-    const TrainResult r = ClausTrain(solver, feed, conditions[i]);
+    const TrainResult r = ClausTrain(rowSolver, feed, conditions[i]);
     row.Status = r.Status;
     row.Message = r.Message;
     row.OxidantO2Mol = InFlowUnit(r.Furnace.OxidantO2Mol, flows.Unit, sp::O2);
@@ -142,8 +144,24 @@ std::vector<TrainSweepRow> TrainSweep(EquilibriumSolver& solver, const Case& pro
       row.StackSO2PpmvDryZeroO2 = r.Stack.SO2PpmvDryZeroO2;
     }
     for (const TrainWarning& warning : r.Warnings) row.WarningCodes.push_back(warning.Code);
-    rows.push_back(std::move(row));
-  }
+  };
+  const std::size_t blocks = (values.size() + kTrainSweepBlock - 1) / kTrainSweepBlock;
+  // The workers' solvers trace nothing; a caller that reads its solver's traces gets every row
+  // on that solver, one after another.
+  const TraceFiles traces = solver.Traces();
+  const bool traced = !traces.Viewer.Discards() || !traces.Messages.Discards();
+  const unsigned workers = traced ? 1 : WorkerCount(threads, blocks);
+  NullSink viewer, messages;
+  std::vector<std::unique_ptr<EquilibriumSolver>> own;
+  for (unsigned w = 0; w < workers && !traced; ++w)
+    own.push_back(std::make_unique<EquilibriumSolver>(solver.Bank(), TraceFiles{viewer, messages}));
+  ForEachBlock(blocks, workers, [&](std::size_t block, unsigned worker) {
+    EquilibriumSolver& rowSolver = traced ? solver : *own[worker];
+    const WarmStartScope warm(rowSolver);
+    const std::size_t first = block * kTrainSweepBlock;
+    for (std::size_t i = first; i < std::min(values.size(), first + kTrainSweepBlock); ++i)
+      runRow(rowSolver, i);
+  });
   return rows;
 }
 

@@ -16,6 +16,9 @@ namespace tav {
 
 // Most trains one sweep runs.
 inline constexpr std::size_t kMaxTrainSweepPoints = 1001;
+// Rows run one after another, each train's solves warmed by the rows before it in the block; a
+// block starts cold, so a row's answer does not depend on the thread that ran it.
+inline constexpr std::size_t kTrainSweepBlock = 4;
 
 // The settings a sweep may vary, by the names the command line takes:
 //   target_ratio         H2S/SO2 the air is set for (at the first converter, or in the tail gas
@@ -61,7 +64,8 @@ std::vector<double> TrainSweepValues(double from, double to, double step);
 std::vector<TrainSweepRow> TrainSweep(EquilibriumSolver& solver, const Case& problem,
                                       const FurnaceSettings& furnace, const TrainSettings& train,
                                       std::string_view setting, const std::vector<double>& values,
-                                      const FlowSettings& flows = FlowSettings{});
+                                      const FlowSettings& flows = FlowSettings{},
+                                      unsigned threads = 0);
 
 // The rows as CSV (UTF-8, LF, point decimals, an empty field for a value that does not exist):
 //   <setting>,status,recovery,tail_h2s_so2_ratio,furnace_temperature_C,furnace_h2s_so2_ratio,

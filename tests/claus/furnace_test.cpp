@@ -33,19 +33,22 @@ Composition RichH2S() {
   return Feed({{sp::H2S, 100.0}, {sp::CO2, 0.01}, {sp::N2, 0.01}});
 }
 
-// Re-solves the result's feed at its temperature with a solver of its own and checks that the
-// enthalpy balance closes and the elements are kept.
+// Re-solves the result's feed at its temperature with a solver of its own (a cold start, where
+// the search's solves start warm from each other: the same answer to the solve's accuracy) and
+// checks that the enthalpy balance closes and the elements are kept.
 void ExpectBalanceCloses(const FurnaceResult& r, const FurnaceConditions& c) {
   ASSERT_EQ(r.Status, SolveStatus::Solved) << r.Message;
   SolverRig rig;
   const auto gas = rig.Solve(r.Feed, r.AdiabaticTemperatureK, c.PressureAtm, c.Restrictions);
   ASSERT_EQ(gas.status, 1);
-  for (int s = 1; s <= kSpeciesCount; ++s) EXPECT_EQ(gas.result[s], r.Gas[s]) << s;
+  double total = 0.0;
+  for (int s = 1; s <= kSpeciesCount; ++s) total += gas.result[s];
+  for (int s = 1; s <= kSpeciesCount; ++s) EXPECT_NEAR(gas.result[s], r.Gas[s], 1e-9 * total) << s;
   const DataBank& bank = rig.bank;
   const double feedEnthalpy = CompositionEnthalpy(bank, r.Feed, c.InletTemperatureK);
-  const double released = feedEnthalpy - CompositionEnthalpy(bank, gas.result, c.InletTemperatureK);
+  const double released = feedEnthalpy - CompositionEnthalpy(bank, r.Gas, c.InletTemperatureK);
   const double loss = c.HeatLossPercent / 100.0 * std::max(released, 0.0);
-  const double gasEnthalpy = CompositionEnthalpy(bank, gas.result, r.AdiabaticTemperatureK);
+  const double gasEnthalpy = CompositionEnthalpy(bank, r.Gas, r.AdiabaticTemperatureK);
   EXPECT_LE(std::fabs(gasEnthalpy - (feedEnthalpy - loss)), 1e-9 * std::fabs(feedEnthalpy))
       << "gas " << gasEnthalpy << " feed " << feedEnthalpy << " loss " << loss;
   // As closely as the search claims: to 1e-12 of the feed's enthalpy scale, the sum of its

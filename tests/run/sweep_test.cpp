@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -45,18 +46,70 @@ TEST_F(SweepTest, EveryPointIsTheSingleSolveAtItsConditions) {
       ASSERT_EQ(point.Status, solve.Status);
       ASSERT_EQ(solve.Status, SolveStatus::Solved);
       const Composition& alone = *solve.Amounts;
-      for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) EXPECT_EQ(point.Amounts[s], alone[s]);
+      // The first point of a block is the cold solve bit for bit; a later one starts from the
+      // point before it, the same answer to the solve's accuracy.
+      double total = 0.0;
+      for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) total += alone[s];
+      for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) {
+        if (i % kSweepBlock == 0)
+          EXPECT_EQ(point.Amounts[s], alone[s]);
+        else
+          EXPECT_NEAR(point.Amounts[s], alone[s], 1e-9 * total);
+      }
       // The conversion from its definition.
-      const double elemental = 2 * alone[sp::S2] + 6 * alone[sp::S6] + 8 * alone[sp::S8];
+      const auto& a = point.Amounts;
+      const double elemental = 2 * a[sp::S2] + 6 * a[sp::S6] + 8 * a[sp::S8];
       EXPECT_NEAR(point.Conversion,
-                  elemental / (elemental + alone[sp::H2S] + alone[sp::SO2] + alone[sp::COS] +
-                               alone[sp::CS2]),
+                  elemental / (elemental + a[sp::H2S] + a[sp::SO2] + a[sp::COS] + a[sp::CS2]),
                   1e-14);
       if (!held) continue;
       EXPECT_NEAR(point.Amounts[sp::COS], 0.05, 1e-12);
       EXPECT_NEAR(point.Amounts[sp::H2], 2.0, 1e-12);
     }
   }
+}
+
+// Points on 1, 2 and 4 threads: the same bits, whatever worker ran which block; and the same
+// with two pressures, whose points share blocks.
+TEST_F(SweepTest, PointsAreTheSameOnAnyNumberOfThreads) {
+  const Composition feed = DefaultFeed();
+  const std::vector<double> temperaturesK = TemperatureRangeK(25.0, 1625.0, 10.0);
+  const std::vector<double> pressuresAtm{1.0, 0.5};
+  const std::vector<SweepPoint> one =
+      SweepEquilibrium(bank_, feed, RestrictionAmounts{}, temperaturesK, pressuresAtm, 1);
+  ASSERT_EQ(one.size(), 2 * temperaturesK.size());
+  int warmed = 0;
+  for (const unsigned threads : {2u, 4u}) {
+    const std::vector<SweepPoint> many =
+        SweepEquilibrium(bank_, feed, RestrictionAmounts{}, temperaturesK, pressuresAtm, threads);
+    ASSERT_EQ(many.size(), one.size());
+    for (std::size_t i = 0; i < one.size(); ++i) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, point " + std::to_string(i));
+      EXPECT_EQ(many[i].Status, one[i].Status);
+      EXPECT_EQ(many[i].TemperatureK, one[i].TemperatureK);
+      EXPECT_EQ(many[i].PressureAtm, one[i].PressureAtm);
+      EXPECT_EQ(std::memcmp(&many[i].Amounts, &one[i].Amounts, sizeof one[i].Amounts), 0);
+      EXPECT_EQ(std::memcmp(&many[i].Conversion, &one[i].Conversion, sizeof(double)), 0);
+    }
+  }
+  // Against cold solves: the warm points are the same answers to the solve's accuracy.
+  NullSink viewer, messages;
+  EquilibriumSolver solver(bank_, TraceFiles{viewer, messages});
+  for (std::size_t i = 0; i < one.size(); ++i) {
+    const SolveResult cold =
+        solver.SolveRestrictedEquilibrium(feed, {}, one[i].TemperatureK, one[i].PressureAtm);
+    ASSERT_EQ(cold.Status, one[i].Status);
+    if (cold.Status != SolveStatus::Solved) continue;
+    double total = 0.0;
+    for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) total += (*cold.Amounts)[s];
+    bool same = true;
+    for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) {
+      EXPECT_NEAR(one[i].Amounts[s], (*cold.Amounts)[s], 1e-9 * total);
+      same = same && one[i].Amounts[s] == (*cold.Amounts)[s];
+    }
+    warmed += same ? 0 : 1;
+  }
+  EXPECT_GT(warmed, 0);  // the warm starts did take place
 }
 
 // The chart's curve at the run's conditions passes through the conversion table's 33 points.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -48,16 +50,25 @@ TEST(TrainSweep, EveryRowIsTheTrainOfItsSettings) {
                                        TrainConditionsOf(problem, FurnaceSettings{}, alone));
       ASSERT_EQ(rows[i].Status, SolveStatus::Solved) << rows[i].Message;
       EXPECT_EQ(rows[i].Value, sweep.values[i]);
-      EXPECT_EQ(rows[i].Recovery, r.Recovery);
-      EXPECT_EQ(rows[i].TailRatio, r.H2SSO2Ratio);
-      EXPECT_EQ(rows[i].FurnaceK, r.Stages.front().TemperatureOutK);
+      // The first row of a block is the train alone bit for bit; a later one starts its solves
+      // from the rows before it, the same answers to the solves' accuracy (the air search's
+      // secant steps magnify a solve's last digits about a hundredfold).
+      const auto same = [&](double row, double single) {
+        if (i % kTrainSweepBlock == 0)
+          EXPECT_EQ(row, single);
+        else
+          EXPECT_NEAR(row, single, 1e-8 * std::fabs(single));
+      };
+      same(rows[i].Recovery, r.Recovery);
+      same(rows[i].TailRatio, r.H2SSO2Ratio);
+      same(rows[i].FurnaceK, r.Stages.front().TemperatureOutK);
       EXPECT_EQ(rows[i].WarningCodes.size(), r.Warnings.size());
       // The stack of the same train (kmol/h: SO2 in kg/h from its molar mass).
       ASSERT_EQ(r.Stack.Status, SolveStatus::Solved) << r.Stack.Message;
       EXPECT_TRUE(rows[i].StackBurnt);
       EXPECT_NEAR(rows[i].StackSO2KgH, r.Stack.FlueGas[sp::SO2] * 64.058,
                   1e-6 * rows[i].StackSO2KgH);
-      EXPECT_EQ(rows[i].StackSO2PpmvDryZeroO2, r.Stack.SO2PpmvDryZeroO2);
+      same(rows[i].StackSO2PpmvDryZeroO2, r.Stack.SO2PpmvDryZeroO2);
     }
     EXPECT_NE(rows[0].Recovery, rows[1].Recovery);
   }
@@ -69,6 +80,36 @@ TEST(TrainSweep, EveryRowIsTheTrainOfItsSettings) {
   EXPECT_NE(csv.find("\n1,1,"), std::string::npos) << csv;
   EXPECT_NE(csv.find("furnace_below_stable_flame"), std::string::npos) << csv;
   EXPECT_NE(csv.find("\n0.5,1,"), std::string::npos) << csv;
+}
+
+// Rows on 1, 2 and 4 threads: the same bits, whatever worker ran which block.
+TEST(TrainSweep, RowsAreTheSameOnAnyNumberOfThreads) {
+  SweepRig rig;
+  const Case problem = LeanCase();
+  TrainSettings train;
+  train.AirForRatio = 2.0;
+  std::vector<double> values;
+  for (double c = 120.0; c <= 150.0; c += 3.0) values.push_back(c);
+  const auto run = [&](unsigned threads) {
+    return TrainSweep(rig.solver, problem, FurnaceSettings{}, train, "condensers_C.3", values,
+                      FlowSettings{}, threads);
+  };
+  const std::vector<TrainSweepRow> one = run(1);
+  ASSERT_EQ(one.size(), values.size());
+  for (const unsigned threads : {2u, 4u}) {
+    const std::vector<TrainSweepRow> many = run(threads);
+    ASSERT_EQ(many.size(), one.size());
+    for (std::size_t i = 0; i < one.size(); ++i) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, row " + std::to_string(i));
+      EXPECT_EQ(many[i].Status, one[i].Status);
+      EXPECT_EQ(many[i].Recovery, one[i].Recovery);
+      EXPECT_EQ(many[i].TailRatio, one[i].TailRatio);
+      EXPECT_EQ(many[i].FurnaceK, one[i].FurnaceK);
+      EXPECT_EQ(many[i].OxidantO2Mol, one[i].OxidantO2Mol);
+      EXPECT_EQ(many[i].StackSO2PpmvDryZeroO2, one[i].StackSO2PpmvDryZeroO2);
+      EXPECT_EQ(many[i].WarningCodes, one[i].WarningCodes);
+    }
+  }
 }
 
 // A point whose train has no answer is a row with the reason; the others are computed.

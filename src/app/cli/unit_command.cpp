@@ -16,14 +16,17 @@
 #include "run/plant_flows.hpp"
 #include "run/plant_json.hpp"
 #include "run/voice.hpp"
+#include "run/train_settings.hpp"
 
 namespace tav::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-TailGasConditions TailGasConditionsFor(const UnitRequest& request) {
-  TailGasConditions c;
+// The case's "tgtu" settings, each option given on the command line in place of its key.
+TailGasConditions TailGasConditionsFor(const UnitRequest& request, const Case& problem) {
+  TailGasConditions c =
+      TailGasConditionsOf(TgtuSettingsOf(problem, request.Train.ProblemFile.string()));
   if (request.H2SSlipPpmv) c.H2SSlipPpmv = *request.H2SSlipPpmv;
   if (request.CO2AbsorbedPercent) c.CO2AbsorbedFraction = *request.CO2AbsorbedPercent / 100.0;
   if (request.HydrogenationC) c.HydrogenationInletK = *request.HydrogenationC + kCelsiusToKelvin;
@@ -81,7 +84,7 @@ Json UnitJson(const SulfurRecoveryUnitResult& unit, const TrainConditions& condi
 void RunUnit(const UnitRequest& request, std::ostream& out, std::ostream& /*err*/) {
   const Case problem = ReadProblem(request.Train.ProblemFile, request.Train.ProblemText);
   const TrainConditions conditions = TrainConditionsFor(request.Train, problem);
-  const TailGasConditions tailGas = TailGasConditionsFor(request);
+  const TailGasConditions tailGas = TailGasConditionsFor(request, problem);
   const FlowSettings flows = FlowsFor(problem, request.Train.ProblemFile.string(),
                                       request.Train.FlowUnit, request.Train.FeedTotal);
   const Composition feed = CoreFeed(problem, flows);
