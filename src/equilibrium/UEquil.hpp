@@ -218,7 +218,7 @@ class EquilibriumSolver {
   int32_t answerCount_ = 0;
   int32_t nextAnswer_ = 1;
   int32_t warmDepth_ = 0;
-  bool quiet_ = false;         // the warm attempt writes nothing to the traces
+  bool quiet_ = false;  // the warm attempt writes nothing to the traces
   bool polish_ = false;
   bool iterationAnswered_ = false;  // the last answer came from the damped iteration
   bool warmAnswered_ = false;

@@ -261,8 +261,8 @@ EquilibriumSolver::SystemShape EquilibriumSolver::ShapeOfSystem() const {
   shape.Species = shape.Species << 4 | static_cast<uint64_t>(s.SpeciesCount);
   shape.Rows = static_cast<uint64_t>(s.ConstraintCount) | static_cast<uint64_t>(s.ElementCount)
                                                               << 4;
-  shape.Rows |= static_cast<uint64_t>(s.ReducedSystem) << 8 |
-                static_cast<uint64_t>(absentElements_) << 9;
+  shape.Rows |= static_cast<uint64_t>(s.ReducedSystem) << 8 | static_cast<uint64_t>(absentElements_)
+                                                                  << 9;
   for (int r = 1; r <= 6 && s.RestrictionList[r].Amount != 0.0; ++r)
     shape.Rows |= static_cast<uint64_t>(s.RestrictionList[r].Species & 15) << (6 + 4 * r);
   return shape;

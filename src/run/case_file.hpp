@@ -24,9 +24,14 @@ namespace tav {
 // Top-level keys of other calculations' settings (furnace, train, the plant's flows, the
 // tail-gas unit). A case
 // carries them unread.
-inline constexpr std::array<std::string_view, 8> kCaseSettingSections{
-    "inlet_temperature_C", "heat_loss_percent", "oxidant_o2_fraction", "target_ratio", "train",
-    "flow_unit",           "feed_total",        "tgtu"};
+inline constexpr std::array<std::string_view, 8> kCaseSettingSections{"inlet_temperature_C",
+                                                                      "heat_loss_percent",
+                                                                      "oxidant_o2_fraction",
+                                                                      "target_ratio",
+                                                                      "train",
+                                                                      "flow_unit",
+                                                                      "feed_total",
+                                                                      "tgtu"};
 
 // The temperature stays in °C as the file (and the window's field) gives it, so that a case
 // written and read back holds the very number the user typed.

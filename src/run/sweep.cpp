@@ -51,8 +51,7 @@ void SolvePoint(EquilibriumSolver& solver, const Composition& feed,
 std::vector<SweepPoint> SweepEquilibrium(const DataBank& bank, const Composition& feed,
                                          const RestrictionAmounts& restrictions,
                                          std::span<const double> temperaturesK,
-                                         std::span<const double> pressuresAtm,
-                                         unsigned threads) {
+                                         std::span<const double> pressuresAtm, unsigned threads) {
   if (pressuresAtm.size() != 0 && temperaturesK.size() > kMaxSweepPoints / pressuresAtm.size())
     throw BadInput("a sweep of " + std::to_string(temperaturesK.size()) + " temperatures at " +
                    std::to_string(pressuresAtm.size()) + " pressures is more than " +

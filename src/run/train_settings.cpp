@@ -319,8 +319,7 @@ struct TgtuKey {
 
 const char* HydrogenationProblem(const TgtuSettings&, double c) {
   const double k = c + kCelsiusToKelvin;
-  return k >= kTrainLowestK && k <= kTrainHighestK ? nullptr
-                                                   : " must be from -73.15 to 2226.85 C";
+  return k >= kTrainLowestK && k <= kTrainHighestK ? nullptr : " must be from -73.15 to 2226.85 C";
 }
 const char* H2MinProblem(const TgtuSettings&, double percent) {
   return percent >= 0.0 && percent < 50.0 ? nullptr : " must be at least 0 and below 50 %";
@@ -360,7 +359,8 @@ constexpr TgtuKey kTgtuKeys[] = {
 void CheckTgtu(const CaseReader& reader, const TgtuSettings& s) {
   for (const TgtuKey& key : kTgtuKeys)
     if (const char* why = key.Problem(s, s.*key.Value))
-      reader.Fail("\"tgtu." + std::string(key.Name) + "\"" + why + ", not " + Shortest(s.*key.Value));
+      reader.Fail("\"tgtu." + std::string(key.Name) + "\"" + why + ", not " +
+                  Shortest(s.*key.Value));
 }
 
 }  // namespace
@@ -383,7 +383,8 @@ TgtuSettings TgtuSettingsOf(const Case& problem, std::string_view source) {
                                        [&](const TgtuKey& k) { return name == k.Name; });
       if (known == std::end(kTgtuKeys)) {
         std::string names;
-        for (const TgtuKey& k : kTgtuKeys) names += (names.empty() ? "" : ", ") + std::string(k.Name);
+        for (const TgtuKey& k : kTgtuKeys)
+          names += (names.empty() ? "" : ", ") + std::string(k.Name);
         reader.Fail("unknown key " + QuoteName(where) + " (expected " + names + ")");
       }
       settings.*known->Value = reader.Number(item, where);

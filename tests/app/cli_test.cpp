@@ -25,6 +25,7 @@
 #include "model/text_encoding.hpp"
 #include "model/text_format.hpp"
 #include "run/report_writer.hpp"
+#include "run/sweep.hpp"
 #include "run/train_sweep.hpp"
 
 namespace tav {
@@ -988,9 +989,19 @@ TEST_F(CliTest, SweepGivesOneRowPerTemperatureAndPressure) {
     const Json single = Json::parse(solve.out);
     EXPECT_EQ(single["temperature_K"], row["temperature_K"]);
     ASSERT_EQ(row["amounts"].size(), 14u);
+    // The first point of a block of the sweep is the single solve bit for bit; later ones start
+    // warm from the points before them, the same answer to the solve's accuracy.
+    double total = 0.0;
+    for (int s = 1; s <= 14; ++s)
+      total += single["amounts"][std::string(SpeciesNames[s])].get<double>();
     for (int s = 1; s <= 14; ++s) {
       const std::string name(SpeciesNames[s]);
-      EXPECT_EQ(row["amounts"][name].get<double>(), single["amounts"][name].get<double>()) << name;
+      const double got = row["amounts"][name].get<double>();
+      const double want = single["amounts"][name].get<double>();
+      if (i % kSweepBlock == 0)
+        EXPECT_EQ(got, want) << name;
+      else
+        EXPECT_NEAR(got, want, 1e-9 * total) << name;
     }
     EXPECT_NEAR(row["amounts"]["H2"].get<double>(), 1.5, 1e-12);  // --restricted holds H2
     const Json& a = row["amounts"];
@@ -1430,11 +1441,20 @@ TEST_F(CliTest, TrainSweepRowsCarryTheTrainsStack) {
     const Outcome train = Cli(with({"train"}, {"--reheat-c", "232," + value, "--json"}));
     ASSERT_EQ(train.status, 0) << train.err;
     const Json t = Json::parse(train.out);
-    EXPECT_EQ(row["recovery"], t["recovery"]);
-    EXPECT_EQ(row["oxidant_o2_added_mol"], t["oxidant_o2_added_mol"]);
+    // The second row starts its solves from the first's answers: the train command's figures
+    // to the solves' accuracy, magnified about a hundredfold by the air search.
+    const bool first = value == "200";
+    const auto same = [&](const Json& got, const Json& want) {
+      if (first || !want.is_number())
+        EXPECT_EQ(got, want);
+      else
+        EXPECT_NEAR(got.get<double>(), want.get<double>(), 1e-8 * std::fabs(want.get<double>()));
+    };
+    same(row["recovery"], t["recovery"]);
+    same(row["oxidant_o2_added_mol"], t["oxidant_o2_added_mol"]);
     ASSERT_TRUE(row["stack_so2_kg_h"].is_number());
-    EXPECT_EQ(row["stack_so2_kg_h"], t["stack"]["so2_kg_h"]);
-    EXPECT_EQ(row["stack_so2_ppmv_dry_0pct_o2"], t["stack"]["so2_ppmv_dry_0pct_o2"]);
+    same(row["stack_so2_kg_h"], t["stack"]["so2_kg_h"]);
+    same(row["stack_so2_ppmv_dry_0pct_o2"], t["stack"]["so2_ppmv_dry_0pct_o2"]);
   }
   EXPECT_NE(rows[0]["stack_so2_kg_h"], rows[1]["stack_so2_kg_h"]);
   // The text: the same numbers in their columns.
@@ -1603,6 +1623,26 @@ TEST_F(CliTest, UnitPrintsTheClosedUnitOfTheCoreExactly) {
                            (dir_ / "rich.json").string(), "--h2s-slip-ppmv", "-3"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("ppmv"), std::string::npos);
+
+  // The case's "tgtu" keys are the unit's settings; an option given takes a key's place.
+  WriteFile(dir_ / "slip.json",
+            R"({"feed": {"H2S": 90, "CO2": 5, "H2O": 5}, "tgtu": {"h2s_slip_ppmv": 50,
+                "co2_absorbed_fraction": 0.15}})");
+  const auto fromCase = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"unit", "--bank", TAV_BANK_FILE, "--json", "--problem",
+                               (dir_ / "slip.json").string(), "--air-for-ratio"});
+    const Outcome o = Cli(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    return Json::parse(o.out);
+  };
+  EXPECT_EQ(fromCase({})["recovery"].get<double>(), r.Recovery);
+  EXPECT_EQ(fromCase({"--h2s-slip-ppmv", "10"})["recovery"].get<double>(),
+            SulfurRecoveryUnit(solver, feed, conditions, {}).Recovery);
+  WriteFile(dir_ / "badtgtu.json", R"({"feed": {"H2S": 90}, "tgtu": {"quench_outlet_C": 120}})");
+  const Outcome damaged =
+      Cli({"unit", "--bank", TAV_BANK_FILE, "--problem", (dir_ / "badtgtu.json").string()});
+  EXPECT_EQ(damaged.status, 2);
+  EXPECT_NE(damaged.err.find("\"tgtu.quench_outlet_C\""), std::string::npos) << damaged.err;
 }
 
 // ---- One language ----

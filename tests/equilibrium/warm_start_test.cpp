@@ -111,7 +111,8 @@ TEST(WarmStart, AgreesWithTheColdStartOverTheFeedTable) {
         worstPolished = std::max(worstPolished, polishedGap);
 
         const SolveResult coldPlain = ColdSolve(c, t, p, false);
-        const SolveResult warmPlain = plain.SolveRestrictedEquilibrium(c.Feed, c.Restrictions, t, p);
+        const SolveResult warmPlain =
+            plain.SolveRestrictedEquilibrium(c.Feed, c.Restrictions, t, p);
         ASSERT_EQ(warmPlain.Status, SolveStatus::Solved);
         ASSERT_EQ(coldPlain.Status, SolveStatus::Solved);
         const double warmGap = WorstShareOfTotal(*warmPlain.Amounts, *cold.Amounts);
@@ -132,9 +133,10 @@ TEST(WarmStart, AgreesWithTheColdStartOverTheFeedTable) {
   // Nearly every solve the damped iteration answers starts warm (the first of each sweep, and
   // where the system changes, such as sulfur vapour turning up, do not).
   EXPECT_GT(warmAnswers, compared * 9 / 10);
-  std::printf("worst: polished warm against cold %.3g relative; unpolished against polished, "
-              "warm %.3g and cold %.3g of the total moles\n",
-              worstPolished, worstWarm, worstCold);
+  std::printf(
+      "worst: polished warm against cold %.3g relative; unpolished against polished, "
+      "warm %.3g and cold %.3g of the total moles\n",
+      worstPolished, worstWarm, worstCold);
 }
 
 // A neighbour far away (another temperature band, another pressure) still gives the answer:

@@ -224,3 +224,83 @@ TEST(TrainSettingsTest, TheWriterRefusesWhatTheReaderWould) {
 
 }  // namespace
 }  // namespace tav
+
+namespace tav {
+namespace {
+
+Case WithTgtu(const std::string& tgtu) {
+  return ParseCase(R"({"feed": {"H2S": 1}, "tgtu": )" + tgtu + "}", "caso.json");
+}
+
+// The tail-gas unit's keys become the core's conditions in K and atm; absent keys are the core's
+// defaults, and what is written reads back to the same numbers.
+TEST(TgtuSettingsTest, KeysBecomeTheCoresConditionsAndReadBack) {
+  const TailGasConditions defaults;
+  const TailGasConditions none = TailGasConditionsOf(TgtuSettingsOf(WithTgtu("{}"), "caso.json"));
+  EXPECT_EQ(none.HydrogenationInletK, defaults.HydrogenationInletK);
+  EXPECT_EQ(none.LeastHydrogenDryFraction, defaults.LeastHydrogenDryFraction);
+  EXPECT_EQ(none.QuenchOutletK, defaults.QuenchOutletK);
+  EXPECT_EQ(none.H2SSlipPpmv, defaults.H2SSlipPpmv);
+  EXPECT_EQ(none.CO2AbsorbedFraction, defaults.CO2AbsorbedFraction);
+  EXPECT_EQ(none.RefluxDrumK, defaults.RefluxDrumK);
+  EXPECT_DOUBLE_EQ(none.RefluxDrumPressureAtm, defaults.RefluxDrumPressureAtm);
+
+  const Case problem = WithTgtu(
+      R"({"hydrogenation_inlet_C": 300, "h2_min_percent": 2.5, "quench_outlet_C": 35.5,
+          "h2s_slip_ppmv": 250, "co2_absorbed_fraction": 0.3, "reflux_drum_C": 45,
+          "reflux_drum_bar": 2.0265})");
+  const TgtuSettings read = TgtuSettingsOf(problem, "caso.json");
+  const TailGasConditions c = TailGasConditionsOf(read);
+  EXPECT_EQ(c.HydrogenationInletK, 573.15);
+  EXPECT_EQ(c.LeastHydrogenDryFraction, 0.025);
+  EXPECT_EQ(c.QuenchOutletK, 35.5 + 273.15);
+  EXPECT_EQ(c.H2SSlipPpmv, 250.0);
+  EXPECT_EQ(c.CO2AbsorbedFraction, 0.3);
+  EXPECT_EQ(c.RefluxDrumK, 318.15);
+  EXPECT_DOUBLE_EQ(c.RefluxDrumPressureAtm, 2.0);  // 2.0265 bar
+  EXPECT_NO_THROW(CheckTailGasConditions(c));
+
+  Case written = ParseCase(R"({"feed": {"H2S": 1}, "train": {"converters": 3}})", "caso.json");
+  SetTgtuSettings(written, read);
+  const Case back = ParseCase(FormatCase(written), "caso.json");
+  EXPECT_EQ(TgtuSettingsOf(back, "caso.json"), read);
+  EXPECT_EQ(TrainSettingsOf(back, "caso.json").Converters, 3);  // the other section kept
+}
+
+TEST(TgtuSettingsTest, DamagedSettingsNameTheFileAndTheKey) {
+  const struct {
+    const char* tgtu;
+    const char* mentions;
+  } rows[] = {
+      {"[1]", "\"tgtu\" must be an object of settings, not an array"},
+      {R"({"hydrogenation_inlet_C": 3000})", "\"tgtu.hydrogenation_inlet_C\" must be from"},
+      {R"({"h2_min_percent": -1})", "\"tgtu.h2_min_percent\" must be at least 0 and below 50"},
+      {R"({"h2_min_percent": "1.5"})", "\"tgtu.h2_min_percent\" must be a number"},
+      {R"({"quench_outlet_C": 0})", "\"tgtu.quench_outlet_C\" must be from 0.01 to 100 C"},
+      {R"({"h2s_slip_ppmv": 1e6})", "\"tgtu.h2s_slip_ppmv\" must be from 0 to 100000 ppmv"},
+      {R"({"co2_absorbed_fraction": 1.5})", "\"tgtu.co2_absorbed_fraction\" must be from 0 to 1"},
+      {R"({"reflux_drum_C": 200})", "\"tgtu.reflux_drum_C\" must be from 0.01 to 150 C"},
+      {R"({"reflux_drum_bar": 0})", "\"tgtu.reflux_drum_bar\" must be above 0"},
+      // Water boils at 0.1 bar below 50 C: the drum would hold no liquid.
+      {R"({"reflux_drum_bar": 0.1})", "above the vapour pressure of water"},
+      {R"({"absorber": 1})", "unknown key \"tgtu.absorber\" (expected hydrogenation_inlet_C"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.tgtu);
+    try {
+      TgtuSettingsOf(WithTgtu(row.tgtu), "caso.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const BadInput& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("caso.json"), std::string::npos) << what;
+      EXPECT_NE(what.find(row.mentions), std::string::npos) << what;
+    }
+  }
+  TgtuSettings bad;
+  bad.QuenchOutletC = 150.0;
+  Case problem = WithTgtu("{}");
+  EXPECT_THROW(SetTgtuSettings(problem, bad), BadInput);
+}
+
+}  // namespace
+}  // namespace tav
