@@ -436,7 +436,10 @@ std::string CsvText(const std::string& text) {
 std::string StudyCsv(std::span<const Spread> spreads, std::span<const CaseJson> samples,
                      std::span<const StudyOutcome> outcomes, std::span<const int> rows) {
   std::string csv = "sample";
-  for (const Spread& spread : spreads) csv += "," + CsvText(spread.Path);
+  for (const Spread& spread : spreads) {
+    csv += ',';
+    csv += CsvText(spread.Path);
+  }
   csv += ",exit,status,recovery,furnace_temperature_K,stack_so2_ppmv_dry,stack_so2_kg_h,error\n";
   for (const int row : rows) {
     const auto index = static_cast<std::size_t>(row);
@@ -448,7 +451,9 @@ std::string StudyCsv(std::span<const Spread> spreads, std::span<const CaseJson> 
       } catch (const BadInput&) {
         value.reset();
       }
-      csv += "," + CsvNumber(value);
+      // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "," + std::string at -O3.
+      csv += ',';
+      csv += CsvNumber(value);
     }
     const StudyOutcome& outcome = outcomes[index];
     std::string status;
@@ -456,9 +461,14 @@ std::string StudyCsv(std::span<const Spread> spreads, std::span<const CaseJson> 
         outcome.Exit == 0 && found != outcome.Result.end() && found->is_number_integer())
       status = std::to_string(found->get<int>());
     const StudyFigures& figures = outcome.Figures;
-    csv += "," + std::to_string(outcome.Exit) + "," + status + "," + CsvNumber(figures.Recovery) +
-           "," + CsvNumber(figures.FurnaceTemperatureK) + "," + CsvNumber(figures.StackSO2PpmvDry) +
-           "," + CsvNumber(figures.StackSO2KgPerH) + "," + CsvText(outcome.Error) + "\n";
+    for (const std::string& field :
+         {std::to_string(outcome.Exit), status, CsvNumber(figures.Recovery),
+          CsvNumber(figures.FurnaceTemperatureK), CsvNumber(figures.StackSO2PpmvDry),
+          CsvNumber(figures.StackSO2KgPerH), CsvText(outcome.Error)}) {
+      csv += ',';
+      csv += field;
+    }
+    csv += '\n';
   }
   return csv;
 }
