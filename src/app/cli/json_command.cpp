@@ -58,7 +58,9 @@ std::vector<std::string> OptionArguments(const Json& options) {
       for (const Json& item : value) {
         if (!item.is_number())
           throw BadInput(option + " takes a list of numbers, not " + value.dump());
-        list += (list.empty() ? "" : ",") + ValueText(item, option);
+        // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "," + std::string at -O3.
+        if (!list.empty()) list += ',';
+        list += ValueText(item, option);
       }
       args.push_back(list);
     } else {
