@@ -10,6 +10,16 @@ std::string CsvNumber(double value) {
   return std::isfinite(value) ? FormatShortest(value) : std::string();
 }
 
+std::string CsvText(const std::string& text) {
+  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
 std::string ResultsCsv(const Composition& feed, const Composition& minimumComposition,
                        const Composition& finalComposition, const RunResults& results) {
   std::string csv = "species,feed_mol,minimum_mol,specified_mol\n";

@@ -20,4 +20,8 @@ std::string ResultsCsv(const Composition& feed, const Composition& minimumCompos
 // One CSV field of a number (empty when not finite).
 std::string CsvNumber(double value);
 
+// One CSV field of a text: quoted, with its quotes doubled, when it holds a comma, a quote or a
+// line break.
+std::string CsvText(const std::string& text);
+
 }  // namespace tav

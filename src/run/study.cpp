@@ -13,6 +13,7 @@
 #include "model/trace_log.hpp"
 #include "run/case_file.hpp"
 #include "run/plant_flows.hpp"
+#include "run/results_csv.hpp"
 #include "run/train_settings.hpp"
 
 namespace tav {
@@ -419,16 +420,6 @@ std::string CsvNumber(std::optional<double> value) {
   char buffer[40];
   const auto written = std::to_chars(buffer, buffer + sizeof buffer, *value);
   return std::string(buffer, written.ptr);
-}
-
-std::string CsvText(const std::string& text) {
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
 }
 
 }  // namespace

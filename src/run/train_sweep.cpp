@@ -28,16 +28,6 @@ std::string Shown(double value) {
   return std::isfinite(value) ? CsvNumber(value) : std::to_string(value);
 }
 
-std::string CsvText(const std::string& text) {
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
-}
-
 }  // namespace
 
 std::vector<std::string> TrainSweepSettingNames() {
