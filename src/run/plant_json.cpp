@@ -130,4 +130,43 @@ PlantJson TrainJson(const TrainResult& result, const TrainConditions& conditions
   return document;
 }
 
+void AddUnitKeys(PlantJson& document, const SulfurRecoveryUnitResult& unit, FlowUnit flowUnit) {
+  const FlowUnit u = flowUnit;
+  const bool done = unit.Status == SolveStatus::Solved;
+  document["status"] = StatusCode(unit.Status);
+  document["message"] = unit.Message;
+  document["recovery"] = done ? PlantJson(unit.Recovery) : PlantJson(nullptr);
+  document["train_recovery"] = unit.Train.Status == SolveStatus::Solved
+                                   ? PlantJson(unit.Train.Recovery)
+                                   : PlantJson(nullptr);
+  const TailGasResult& t = unit.TailGas;
+  PlantJson tgtu;
+  tgtu["hydrogenation"] = {
+      {"inlet_temperature_K", t.Hydrogenation.Inlet.TemperatureK},
+      {"outlet_temperature_K", t.Hydrogenation.Outlet.TemperatureK},
+      {"h2_added", InFlowUnit(t.Hydrogenation.HydrogenAddedMol, u, sp::H2)},
+      {"outlet_h2_dry_percent", 100.0 * t.Hydrogenation.OutletHydrogenDryFraction},
+      {"reheat_kJ", t.Hydrogenation.ReheatDutyKJ},
+      {"amounts", AmountsJson(t.Hydrogenation.Outlet.Amounts, u)}};
+  tgtu["quench"] = {{"temperature_K", t.QuenchStage.Outlet.TemperatureK},
+                    {"water_condensed", InFlowUnit(t.QuenchStage.WaterCondensedMol, u, sp::H2O)},
+                    {"amounts", AmountsJson(t.QuenchStage.Outlet.Amounts, u)}};
+  tgtu["absorber"] = {{"treated_gas", AmountsJson(t.Absorber.TreatedGas.Amounts, u)},
+                      {"h2s_ppmv", t.Absorber.H2SPpmv},
+                      {"h2s_absorbed", InFlowUnit(t.Absorber.H2SAbsorbedMol, u, sp::H2S)},
+                      {"co2_absorbed", InFlowUnit(t.Absorber.CO2AbsorbedMol, u, sp::CO2)},
+                      {"water_to_amine", InFlowUnit(t.Absorber.WaterToAmineMol, u, sp::H2O)}};
+  tgtu["recycle"] = AmountsJson(unit.Recycle.Amounts, u);
+  tgtu["recycle_temperature_K"] = unit.Recycle.TemperatureK;
+  tgtu["loop_iterations"] = unit.LoopIterations;
+  document["tgtu"] = std::move(tgtu);
+  document["loop_residual"] = unit.LoopResidual;
+  document["stack_sulfur_mol"] =
+      done ? PlantJson(SulfurInFlowUnit(unit.StackSulfurMol, u)) : PlantJson(nullptr);
+  // The treated gas burnt: what leaves the unit's stack.
+  document["stack"] = done ? StackJson(unit.Stack, u) : PlantJson(nullptr);
+  // "warnings": the train's, as `train --json` gives them.
+  document["solve_count"] = unit.SolveCount;
+}
+
 }  // namespace tav

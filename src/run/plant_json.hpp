@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "claus/claus_train.hpp"
+#include "claus/tail_gas_unit.hpp"
 #include "run/plant_flows.hpp"
 
 namespace tav {
@@ -16,6 +17,12 @@ using PlantJson = nlohmann::ordered_json;  // keys in the documented order
 // (`mol`), which gives its heats as heat_kJ instead. The stages are named in `language`.
 PlantJson TrainJson(const TrainResult& result, const TrainConditions& conditions,
                     const FlowSettings& flows, Language language = Language::Spanish);
+
+// The closed unit's keys over a train document of its last pass (`unit --json`): its status,
+// message and overall recovery, the train's own recovery, "tgtu" (hydrogenation, quench, absorber,
+// recycle, loop passes), the loop's residual, the sulfur to the stack and the stack after the
+// tail-gas unit, the solves; amounts in the flow unit.
+void AddUnitKeys(PlantJson& document, const SulfurRecoveryUnitResult& unit, FlowUnit flowUnit);
 
 // The flow-unit keys the furnace document gains: flow_unit, the feed's sulfur in t/d and the air
 // in Nm3/h (null for a batch, and the air when none is added).

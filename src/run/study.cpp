@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "claus/claus_train.hpp"
+#include "claus/tail_gas_unit.hpp"
 #include "model/errors.hpp"
 #include "model/trace_log.hpp"
 #include "run/case_file.hpp"
@@ -374,10 +375,31 @@ PlantJson StudyTrain(const DataBank& bank, const CaseJson& sample) {
   return TrainJson(result, conditions, flows);
 }
 
-StudyOutcome RunStudySample(const DataBank& bank, const CaseJson& sample) {
+PlantJson StudyUnit(const DataBank& bank, const CaseJson& sample) {
+  const Case problem = ParseCase(sample.dump(), "case");
+  const FurnaceSettings furnace = FurnaceSettingsOf(problem, "case");
+  const TrainConditions conditions =
+      TrainConditionsOf(problem, furnace, TrainSettingsOf(problem, "case"));
+  const TailGasConditions tailGas = TailGasConditionsOf(TgtuSettingsOf(problem, "case"));
+  const FlowSettings flows = FlowSettingsOf(problem, "case");
+  NullSink viewer, messages;
+  EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
+  SulfurRecoveryUnitResult unit;
+  try {
+    unit = SulfurRecoveryUnit(solver, CoreFeed(problem, flows), conditions, tailGas);
+  } catch (const NumericFailure& failure) {
+    throw failure.In("sulfur recovery unit");
+  }
+  PlantJson document = TrainJson(unit.Train, conditions, flows);
+  AddUnitKeys(document, unit, flows.Unit);
+  return document;
+}
+
+StudyOutcome RunStudySample(const DataBank& bank, const CaseJson& sample, StudyCommand command) {
   StudyOutcome outcome;
   try {
-    outcome.Result = StudyTrain(bank, sample);
+    outcome.Result =
+        command == StudyCommand::Unit ? StudyUnit(bank, sample) : StudyTrain(bank, sample);
     outcome.Figures = FiguresOf(outcome.Result);
   } catch (const BadInput& failure) {
     outcome.Exit = 2;

@@ -100,6 +100,13 @@ StudyFigures FiguresOf(const PlantJson& result);
 // threads may run samples on one bank at once.
 PlantJson StudyTrain(const DataBank& bank, const CaseJson& sample);
 
+// One sample's closed unit as the unit command computes a case given alone (its train, furnace
+// and "tgtu" settings): the train's JSON with the unit's keys, "recovery" the overall one.
+PlantJson StudyUnit(const DataBank& bank, const CaseJson& sample);
+
+// What each sample is run through: the train ("train") or the closed unit ("unit").
+enum class StudyCommand { Train, Unit };
+
 // What became of one sample: Exit 0 with the train's result (its own status inside), or the exit
 // status batch gives a calculation that could not run (2 refused input, 3 input/output, 4 numeric
 // failure) with the message.
@@ -109,7 +116,8 @@ struct StudyOutcome {
   PlantJson Result;
   StudyFigures Figures;
 };
-StudyOutcome RunStudySample(const DataBank& bank, const CaseJson& sample);
+StudyOutcome RunStudySample(const DataBank& bank, const CaseJson& sample,
+                            StudyCommand command = StudyCommand::Train);
 
 // Counts of values (the finite ones) in `bins` equal bins from the least to the greatest, the
 // greatest in the last bin; a single value or equal values make one bin of width 0.

@@ -319,13 +319,13 @@ struct TgtuKey {
 
 const char* HydrogenationProblem(const TgtuSettings&, double c) {
   const double k = c + kCelsiusToKelvin;
-  return k >= kTrainLowestK && k <= kTrainHighestK ? nullptr : " must be from -73.15 to 2226.85 C";
+  return k >= kTrainLowestK && k <= kTrainHighestK ? nullptr : " must be from -73.15 to 2226.85 °C";
 }
 const char* H2MinProblem(const TgtuSettings&, double percent) {
   return percent >= 0.0 && percent < 50.0 ? nullptr : " must be at least 0 and below 50 %";
 }
 const char* QuenchProblem(const TgtuSettings&, double c) {
-  return c >= 0.01 && c <= 100.0 ? nullptr : " must be from 0.01 to 100 C";
+  return c >= 0.01 && c <= 100.0 ? nullptr : " must be from 0.01 to 100 °C";
 }
 const char* SlipProblem(const TgtuSettings&, double ppmv) {
   return ppmv >= 0.0 && ppmv <= 1e5 ? nullptr : " must be from 0 to 100000 ppmv";
@@ -334,7 +334,7 @@ const char* CO2Problem(const TgtuSettings&, double fraction) {
   return fraction >= 0.0 && fraction <= 1.0 ? nullptr : " must be from 0 to 1";
 }
 const char* DrumTemperatureProblem(const TgtuSettings&, double c) {
-  return c >= 0.01 && c <= 150.0 ? nullptr : " must be from 0.01 to 150 C";
+  return c >= 0.01 && c <= 150.0 ? nullptr : " must be from 0.01 to 150 °C";
 }
 // Above the vapour pressure of water at the drum's temperature, or the drum holds no liquid.
 const char* DrumPressureProblem(const TgtuSettings& s, double bar) {

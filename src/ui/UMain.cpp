@@ -530,6 +530,7 @@ std::optional<Case> TForm1::CaseFromWindow() {
       const TTrainDialog::WindowSettings settings = train_->ReadSettings();
       SetTrainSettings(current, settings.Train);
       SetFlowSettings(current, settings.Flows);
+      if (train_->TailGasEdited()) SetTgtuSettings(current, settings.TailGas);
       // The inlet temperature is the case's furnace setting, shared with the furnace calculation.
       if (settings.Furnace.InletTemperatureC != train_->ShownFurnace().InletTemperatureC)
         SetFurnaceSettings(current, settings.Furnace);
@@ -576,6 +577,7 @@ void TForm1::ShowTrainSettings(bool tellFaults) {
   TrainSettings train;
   FurnaceSettings furnace;
   FlowSettings flows;
+  TgtuSettings tailGas;
   QStringList faults;
   try {
     train = TrainSettingsOf(saved_.Numbers, source);
@@ -592,7 +594,12 @@ void TForm1::ShowTrainSettings(bool tellFaults) {
   } catch (const BadInput& failure) {
     faults << Utf8(failure.what());
   }
-  train_->ShowSettings(train, furnace, flows);
+  try {
+    tailGas = TgtuSettingsOf(saved_.Numbers, source);
+  } catch (const BadInput& failure) {
+    faults << Utf8(failure.what());
+  }
+  train_->ShowSettings(train, furnace, flows, tailGas);
   train_->SetCaseName(casePath_.isEmpty() ? QString() : QFileInfo(casePath_).fileName());
   UpdateCaption();
   if (tellFaults && !faults.isEmpty())

@@ -103,6 +103,10 @@ TStudyWindow::TStudyWindow(std::function<std::optional<Case>()> currentCase,
   CommandCombo = new QComboBox(this);
   CommandCombo->setObjectName("CommandCombo");
   CommandCombo->addItem(tr("Tren Claus"), QString("train"));
+  CommandCombo->addItem(tr("Unidad con TGTU"), QString("unit"));
+  CommandCombo->setToolTip(
+      tr("Con la unidad de cola, la recuperación es la global y el SO2 el "
+         "de la chimenea tras ella; sus ajustes, los del caso."));
   auto* counts = new QHBoxLayout;
   counts->addWidget(new QLabel(tr("Muestras:"), this));
   counts->addWidget(SamplesSpin);
@@ -343,10 +347,12 @@ void TStudyWindow::CalculateClick() {
   SetRunning(true);
 
   // Each worker writes only its own sample's outcome; a stop leaves the rest untouched.
-  const auto compute = [this, stop = stop_, bank = bank_](int& index) {
+  const StudyCommand command =
+      CommandCombo->currentData().toString() == "unit" ? StudyCommand::Unit : StudyCommand::Train;
+  const auto compute = [this, stop = stop_, bank = bank_, command](int& index) {
     if (stop->load()) return;
     const auto i = static_cast<std::size_t>(index);
-    outcomes_[i] = RunStudySample(*bank, samples_[i]);
+    outcomes_[i] = RunStudySample(*bank, samples_[i], command);
     done_[i].store(true);
   };
   watcher_.setFuture(QtConcurrent::map(indices_, compute));

@@ -45,6 +45,7 @@
 #include "ui/message_box.hpp"
 #include "ui/operating_dialog.hpp"
 #include "ui/shown_numbers.hpp"
+#include "ui/tgtu_dialog.hpp"
 #include "ui/train_report_pdf.hpp"
 #include "ui/train_warnings_view.hpp"
 #include "ui/what_if_chart.hpp"
@@ -136,6 +137,9 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   TailGasCheck->setToolTip(
       tr("Hidrogenación, enfriamiento y absorción con amina tras el tren, y el "
          "gas ácido absorbido devuelto al horno."));
+  TailGasButton = new QPushButton(tr("TGTU…"), this);
+  TailGasButton->setObjectName("TailGasButton");
+  TailGasButton->setToolTip(tr("Ajustes de la unidad de cola"));
   auto* flows = new QHBoxLayout;
   flows->addWidget(new QLabel(tr("Caudal en:"), this));
   flows->addWidget(FlowUnitCombo);
@@ -144,6 +148,7 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   flows->addWidget(FlowNoteLabel);
   flows->addStretch();
   flows->addWidget(TailGasCheck);
+  flows->addWidget(TailGasButton);
   flows->addWidget(new QLabel(tr("Unidades:"), this));
   flows->addWidget(UnitsCombo);
 
@@ -165,7 +170,7 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   WhatIfButton = new QPushButton(tr("¿&Qué pasa si…?"), this);
   WhatIfButton->setObjectName("WhatIfButton");
   for (QPushButton* button : {CalculateButton, ExportButton, PrintButton, PdfButton, CloseButton,
-                              OperatingButton, WhatIfButton})
+                              OperatingButton, WhatIfButton, TailGasButton})
     button->setAutoDefault(false);
   RecoveryLabel = new QLabel("Recuperación: —", this);
   RecoveryLabel->setObjectName("RecoveryLabel");
@@ -238,6 +243,7 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   connect(PdfButton, &QPushButton::clicked, this, [this] { ExportPdfClick(); });
   connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
   connect(OperatingButton, &QPushButton::clicked, this, [this] { OpenOperatingDialog(*this); });
+  connect(TailGasButton, &QPushButton::clicked, this, [this] { OpenTgtuDialog(*this); });
   connect(WhatIfButton, &QPushButton::clicked, this, [this] { OpenWhatIfChart(*this); });
   ShowSettings(TrainSettings{}, FurnaceSettings{});
   for (QLineEdit* edit : shownNumbers_.Fields())
@@ -259,7 +265,9 @@ UnitSystem TTrainDialog::ShownUnits() const {
 }
 
 void TTrainDialog::ShowSettings(const TrainSettings& train, const FurnaceSettings& furnace,
-                                const FlowSettings& flows) {
+                                const FlowSettings& flows, const TgtuSettings& tailGas) {
+  shownTailGas_ = tailGas;
+  tailGas_ = tailGas;
   shownTrain_ = train;
   shownFurnace_ = furnace;
   shownFlows_ = flows;
@@ -281,6 +289,11 @@ void TTrainDialog::ShowSettings(const TrainSettings& train, const FurnaceSetting
   ShowAirControl(*RatioLabel, operating_);
 }
 
+void TTrainDialog::SetTailGas(const TgtuSettings& settings) {
+  tailGas_ = settings;
+  emit SettingsChanged();
+}
+
 void TTrainDialog::SetOperating(const TrainSettings& settings) {
   operating_ = settings;
   ShowAirControl(*RatioLabel, operating_);
@@ -291,7 +304,7 @@ bool TTrainDialog::SettingsEdited() const {
   if (ConvertersSpin->value() != shownTrain_.Converters) return true;
   if (FlowUnitCombo->currentIndex() != static_cast<int>(shownFlows_.Unit)) return true;
   if (FeedTotalEdit->text().trimmed() != shownTotalText_) return true;
-  return shownNumbers_.Edited() || !(operating_ == shownTrain_);
+  return shownNumbers_.Edited() || !(operating_ == shownTrain_) || TailGasEdited();
 }
 
 // Only the condensers and reheaters of the chosen number of converters take a temperature.
@@ -306,7 +319,7 @@ double TTrainDialog::ReadField(const QLineEdit& field, const char* what) const {
 }
 
 TTrainDialog::WindowSettings TTrainDialog::ReadSettings() const {
-  WindowSettings settings{operating_, shownFurnace_, shownFlows_};
+  WindowSettings settings{operating_, shownFurnace_, shownFlows_, tailGas_};
   TrainSettings& train = settings.Train;
   train.Converters = ConvertersSpin->value();
   train.BoilerC = ReadField(*BoilerEdit, "Caldera");
@@ -406,7 +419,8 @@ void TTrainDialog::CalculateClick() {
     run.Flows = settings.Flows;
     run.Closed = TailGasCheck->isChecked();
     if (run.Closed)
-      run.Unit = SulfurRecoveryUnit(solver, run.Feed, conditions, TailGasConditions{});
+      run.Unit =
+          SulfurRecoveryUnit(solver, run.Feed, conditions, TailGasConditionsOf(settings.TailGas));
     else
       run.Unit.Train = ClausTrain(solver, run.Feed, conditions);
     result_ = run.Unit.Train;

@@ -68,8 +68,9 @@ class TTrainDialog final : public QDialog {
   // furnace's target ratio.
   // The case's flow unit and feed total come with them (a case without a flow unit: kmol/h, said
   // beside the field).
+  // The tail-gas unit's settings (the case's "tgtu") are kept for the "TGTU…" window.
   void ShowSettings(const TrainSettings& train, const FurnaceSettings& furnace,
-                    const FlowSettings& flows = {});
+                    const FlowSettings& flows = {}, const TgtuSettings& tailGas = {});
   // Whether a field or the number of converters differs from what ShowSettings showed.
   bool SettingsEdited() const;
   const FurnaceSettings& ShownFurnace() const { return shownFurnace_; }
@@ -77,6 +78,7 @@ class TTrainDialog final : public QDialog {
     TrainSettings Train;
     FurnaceSettings Furnace;
     FlowSettings Flows;
+    TgtuSettings TailGas;
   };
   // The settings the fields hold, the furnace always with the air for the ratio (the window's
   // only furnace). A field still showing its case's text stands for the case's exact number.
@@ -87,6 +89,12 @@ class TTrainDialog final : public QDialog {
   // beside the fields: those ShowSettings showed until the "Operación" window replaces them.
   const TrainSettings& Operating() const { return operating_; }
   void SetOperating(const TrainSettings& settings);
+
+  // The tail-gas unit's settings: those ShowSettings showed until the "TGTU…" window replaces
+  // them; whether they differ from the shown ones (the case's "tgtu" is written only then).
+  const TgtuSettings& TailGas() const { return tailGas_; }
+  void SetTailGas(const TgtuSettings& settings);
+  bool TailGasEdited() const { return !(tailGas_ == shownTailGas_); }
 
   // What a run of the window starts from: the case as the window holds it and the data bank.
   // BadInput naming a field, or the feed's or the pressure's fault.
@@ -111,6 +119,7 @@ class TTrainDialog final : public QDialog {
   QLabel* FlowNoteLabel;                      // says when the case gives no flow unit
   QComboBox* UnitsCombo;                      // SI or US for the figures shown
   QCheckBox* TailGasCheck;                    // the closed unit instead of the bare train
+  QPushButton* TailGasButton;                 // "TGTU…": the tail-gas unit's settings
   QLabel* RatioLabel;                         // says where: furnace or tail gas
   QPushButton* CalculateButton;
   QPushButton* ExportButton;
@@ -157,6 +166,8 @@ class TTrainDialog final : public QDialog {
   TrainSettings shownTrain_;
   FurnaceSettings shownFurnace_;
   TrainSettings operating_;
+  TgtuSettings shownTailGas_;
+  TgtuSettings tailGas_;
   ShownNumbers shownNumbers_;
 };
 

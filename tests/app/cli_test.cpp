@@ -387,7 +387,7 @@ TEST_F(CliTest, DefaultedPressureAndTemperatureAreNamed) {
   const std::string pressureNote =
       "tavirelo-cli: note: problem.json gives no \"pressure_atm\"; the default 1 atm is used\n";
   const std::string temperatureNote =
-      "tavirelo-cli: note: problem.json gives no \"temperature_C\"; the default 1000 C is used\n";
+      "tavirelo-cli: note: problem.json gives no \"temperature_C\"; the default 1000 °C is used\n";
 
   const Outcome text =
       Cli({"report", "--problem", "problem.json", "--bank", TAV_BANK_FILE, "--workdir", "work"});
@@ -1638,6 +1638,13 @@ TEST_F(CliTest, UnitPrintsTheClosedUnitOfTheCoreExactly) {
   EXPECT_EQ(fromCase({})["recovery"].get<double>(), r.Recovery);
   EXPECT_EQ(fromCase({"--h2s-slip-ppmv", "10"})["recovery"].get<double>(),
             SulfurRecoveryUnit(solver, feed, conditions, {}).Recovery);
+  // The least H2 is named as its case key, the older option name kept.
+  TailGasConditions moreHydrogen;
+  moreHydrogen.LeastHydrogenDryFraction = 0.03;
+  const double withMoreHydrogen =
+      SulfurRecoveryUnit(solver, feed, conditions, moreHydrogen).Recovery;
+  EXPECT_EQ(unit({"--h2-min-percent", "3"})["recovery"].get<double>(), withMoreHydrogen);
+  EXPECT_EQ(unit({"--h2-least-percent", "3"})["recovery"].get<double>(), withMoreHydrogen);
   WriteFile(dir_ / "badtgtu.json", R"({"feed": {"H2S": 90}, "tgtu": {"quench_outlet_C": 120}})");
   const Outcome damaged =
       Cli({"unit", "--bank", TAV_BANK_FILE, "--problem", (dir_ / "badtgtu.json").string()});

@@ -166,6 +166,31 @@ TEST(StudyTest, OneSamplesTrainAndItsFigures) {
   }
 }
 
+// A sample's closed unit: the overall recovery is what the stack does not take of the fresh
+// feed's sulfur, above the train's own, with the case's "tgtu" settings; the unit's keys as the
+// unit command gives them.
+TEST(StudyTest, OneSamplesClosedUnit) {
+  DataBank bank;
+  LoadDataBank(bank, TAV_BANK_FILE);
+  const CaseJson sample = CaseJson::parse(R"({"feed": {"H2S": 90, "CO2": 5, "H2O": 5},
+      "train": {"air_for_ratio": 2}, "tgtu": {"h2s_slip_ppmv": 250}})");
+  const StudyOutcome outcome = RunStudySample(bank, sample, StudyCommand::Unit);
+  ASSERT_EQ(outcome.Exit, 0) << outcome.Error;
+  const PlantJson& result = outcome.Result;
+  ASSERT_EQ(result["status"], 1) << result["message"];
+  const double recovery = result["recovery"].get<double>();
+  EXPECT_NEAR(recovery, 1.0 - result["stack_sulfur_mol"].get<double>() / 90.0, 1e-12);
+  EXPECT_GT(recovery, result["train_recovery"].get<double>());
+  EXPECT_GT(recovery, 0.998);
+  EXPECT_EQ(outcome.Figures.Recovery, recovery);
+  EXPECT_EQ(outcome.Figures.StackSO2PpmvDry, result["stack"]["so2_ppmv_dry"].get<double>());
+  EXPECT_NEAR(result["tgtu"]["absorber"]["h2s_ppmv"].get<double>(), 250.0, 1e-6);
+  // The train alone sends more sulfur to the stack.
+  const StudyOutcome train = RunStudySample(bank, sample);
+  ASSERT_TRUE(train.Figures.Recovery.has_value());
+  EXPECT_LT(*train.Figures.Recovery, recovery);
+}
+
 // A sample that cannot run keeps its place with batch's exit status and message.
 TEST(StudyTest, OutcomesAndTheirCsv) {
   DataBank bank;

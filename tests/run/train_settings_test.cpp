@@ -276,10 +276,10 @@ TEST(TgtuSettingsTest, DamagedSettingsNameTheFileAndTheKey) {
       {R"({"hydrogenation_inlet_C": 3000})", "\"tgtu.hydrogenation_inlet_C\" must be from"},
       {R"({"h2_min_percent": -1})", "\"tgtu.h2_min_percent\" must be at least 0 and below 50"},
       {R"({"h2_min_percent": "1.5"})", "\"tgtu.h2_min_percent\" must be a number"},
-      {R"({"quench_outlet_C": 0})", "\"tgtu.quench_outlet_C\" must be from 0.01 to 100 C"},
+      {R"({"quench_outlet_C": 0})", "\"tgtu.quench_outlet_C\" must be from 0.01 to 100 °C"},
       {R"({"h2s_slip_ppmv": 1e6})", "\"tgtu.h2s_slip_ppmv\" must be from 0 to 100000 ppmv"},
       {R"({"co2_absorbed_fraction": 1.5})", "\"tgtu.co2_absorbed_fraction\" must be from 0 to 1"},
-      {R"({"reflux_drum_C": 200})", "\"tgtu.reflux_drum_C\" must be from 0.01 to 150 C"},
+      {R"({"reflux_drum_C": 200})", "\"tgtu.reflux_drum_C\" must be from 0.01 to 150 °C"},
       {R"({"reflux_drum_bar": 0})", "\"tgtu.reflux_drum_bar\" must be above 0"},
       // Water boils at 0.1 bar below 50 C: the drum would hold no liquid.
       {R"({"reflux_drum_bar": 0.1})", "above the vapour pressure of water"},

@@ -30,6 +30,7 @@
 #include "ui/flowsheet_view.hpp"
 #include "ui/look.hpp"
 #include "ui/plant_view.hpp"
+#include "ui/tgtu_dialog.hpp"
 #include "ui/train_dialog.hpp"
 
 namespace tav::test {
@@ -271,6 +272,57 @@ class PlantViewsTest : public QObject {
     Shoot(dialog, "train-tgtu-streams");
     dialog.ResultTabs->setCurrentWidget(dialog.FlowsheetView);
     Shoot(dialog, "train-tgtu-drawing");
+  }
+
+  // "TGTU…": the case's "tgtu" shown, edited, run by the core's closed unit and saved; a value
+  // out of its range refused naming it, the window left open; untouched, the case keeps its own.
+  void tailGasSettingsAreTheCases() {
+    WriteBytes(Path("cola.json"),
+               R"({"feed": {"H2S": 90, "CO2": 5, "H2O": 5}, "train": {"air_for_ratio": 2},
+                   "tgtu": {"h2s_slip_ppmv": 50, "co2_absorbed_fraction": 0.15}})");
+    TTrainDialog& dialog = Open();
+    QVERIFY(Main().OpenCase(Path("cola.json")));
+    QCOMPARE(dialog.TailGas().H2SSlipPpmv, 50.0);
+    QVERIFY(!Main().CaseModified());
+
+    dialog.TailGasButton->click();
+    TTgtuDialog* settings = dialog.findChild<TTgtuDialog*>("TgtuDialog");
+    QVERIFY(settings != nullptr);
+    QCOMPARE(settings->SlipEdit->text().trimmed().toDouble(), 50.0);
+    QCOMPARE(settings->CO2Edit->text().trimmed().toDouble(), 15.0);  // the case's 0.15, in %
+    Shoot(*settings, "tgtu-settings");
+    settings->QuenchEdit->setText("120");
+    {
+      BoxAnswerer answerer;
+      settings->OkButton->click();
+      QCOMPARE(answerer.Boxes().size(), 1);
+      QVERIFY2(answerer.Boxes()[0].Text.contains("quench_outlet_C"),
+               qPrintable(answerer.Boxes()[0].Text));
+    }
+    QVERIFY(settings->isVisible());
+    settings->QuenchEdit->setText("40");
+    settings->SlipEdit->setText("250");
+    settings->OkButton->click();
+    QVERIFY(Main().CaseModified());
+
+    dialog.TailGasCheck->setChecked(true);
+    Calculate(dialog);
+    const PlantRun& run = *dialog.LastRun();
+    DataBank bank;
+    LoadDataBank(bank, "banco.ban");
+    NullSink viewer, messages;
+    EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
+    TailGasConditions tailGas;
+    tailGas.H2SSlipPpmv = 250.0;
+    QCOMPARE(run.Unit.Recovery,
+             SulfurRecoveryUnit(solver, run.Feed, run.Conditions, tailGas).Recovery);
+
+    QVERIFY(Main().SaveCase(Path("cola.json")));
+    const TgtuSettings saved = TgtuSettingsOf(ReadCaseFile(Path("cola.json").toStdString()), "c");
+    QCOMPARE(saved.H2SSlipPpmv, 250.0);
+    QCOMPARE(saved.CO2AbsorbedFraction, 0.15);  // exactly the case's, though shown as 15 %
+    Shoot(dialog, "train-tgtu-settings");
+    QVERIFY(!Main().CaseModified());
   }
 
   // The drawing: a box per unit, inside the page and apart from each other, and the streams

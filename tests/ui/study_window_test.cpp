@@ -93,6 +93,25 @@ class StudyWindowTest : public QObject {
   }
   void cleanup() { fixture_.reset(); }
 
+  // "Unidad con TGTU": each sample through the core's closed unit, its overall recovery shown.
+  void unitStudyRunsTheClosedUnit() {
+    TStudyWindow& window = Open();
+    window.CommandCombo->setCurrentIndex(window.CommandCombo->findData(QString("unit")));
+    QVERIFY(SetSpread(window, "feed.H2S", 1, {"3"}));
+    QVERIFY(Run(window, 3, 11));
+    const DataBank bank = Bank();
+    std::vector<double> recovery;
+    for (int i = 0; i < 3; ++i) {
+      const StudyOutcome core =
+          RunStudySample(bank, window.Samples()[static_cast<std::size_t>(i)], StudyCommand::Unit);
+      QVERIFY2(window.Outcome(i).Result == core.Result, qPrintable(QString::number(i)));
+      QVERIFY(core.Result.contains("tgtu"));
+      recovery.push_back(100.0 * core.Figures.Recovery.value_or(0.0));
+    }
+    QCOMPARE(window.PercentileTable->item(0, 2)->text(),
+             Utf8(FormatFixed(PercentilesOf(recovery).P50, 0, 3)));
+  }
+
   // The rows are the feed's species and the main settings, each showing the case's value.
   void smallStudyGivesTheCoresSamplesAndResults() {
     TStudyWindow& window = Open();

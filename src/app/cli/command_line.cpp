@@ -457,7 +457,7 @@ RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStr
                    "Hydrogenation reactor inlet in C (280)")
       ->check(number);
   unitCommand
-      ->add_option("--h2-least-percent", unit.LeastH2Percent,
+      ->add_option("--h2-min-percent,--h2-least-percent", unit.LeastH2Percent,
                    "H2 kept at the hydrogenation outlet, percent of the dry gas; outside "
                    "H2 is added to keep it (1.5)")
       ->check(number);

@@ -228,7 +228,7 @@ void NoteDefaults(std::ostream& err, const fs::path& problemFile, bool pressure,
   if (temperature)
     err << "tavirelo-cli: note: " << problemFile.string()
         << " gives no \"temperature_C\"; the default " << Readable(defaults.TemperatureC)
-        << " C is used\n";
+        << " °C is used\n";
 }
 
 }  // namespace

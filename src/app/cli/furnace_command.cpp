@@ -165,7 +165,7 @@ void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& 
   }
   if (found) {
     out << "adiabatic temperature: " << Readable(result.AdiabaticTemperatureK) << " K ("
-        << Readable(result.AdiabaticTemperatureK - kCelsiusOffset) << " C)\n";
+        << Readable(result.AdiabaticTemperatureK - kCelsiusOffset) << " °C)\n";
     out << "conversion: " << Readable(result.Conversion)
         << ", H2S/SO2: " << Readable(result.H2SSO2Ratio) << "\n\n";
     for (int s = 1; s <= kEquilibriumSpeciesCount; ++s)

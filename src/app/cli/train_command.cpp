@@ -400,7 +400,7 @@ std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostrea
           << ' ' << per << '\n';
     const IncineratorResult& stack = result.Stack;
     out << "\nstack after the incinerator at "
-        << FormatFixed(stack.TemperatureK - kCelsiusToKelvin, 0, 1) << " C: ";
+        << FormatFixed(stack.TemperatureK - kCelsiusToKelvin, 0, 1) << " °C: ";
     if (stack.Status != SolveStatus::Solved) {
       out << stack.Message << '\n';
     } else {

@@ -15,8 +15,8 @@
 #include "model/units.hpp"
 #include "run/plant_flows.hpp"
 #include "run/plant_json.hpp"
-#include "run/voice.hpp"
 #include "run/train_settings.hpp"
+#include "run/voice.hpp"
 
 namespace tav::cli {
 namespace {
@@ -42,42 +42,8 @@ TailGasConditions TailGasConditionsFor(const UnitRequest& request, const Case& p
 
 Json UnitJson(const SulfurRecoveryUnitResult& unit, const TrainConditions& conditions,
               const FlowSettings& flows, Language language) {
-  const FlowUnit u = flows.Unit;
   Json document = TrainCommandJson(unit.Train, conditions, flows, language);
-  const bool done = unit.Status == SolveStatus::Solved;
-  document["status"] = StatusCode(unit.Status);
-  document["message"] = unit.Message;
-  document["recovery"] = done ? Json(unit.Recovery) : Json(nullptr);
-  document["train_recovery"] =
-      unit.Train.Status == SolveStatus::Solved ? Json(unit.Train.Recovery) : Json(nullptr);
-  const TailGasResult& t = unit.TailGas;
-  Json tgtu;
-  tgtu["hydrogenation"] = {
-      {"inlet_temperature_K", t.Hydrogenation.Inlet.TemperatureK},
-      {"outlet_temperature_K", t.Hydrogenation.Outlet.TemperatureK},
-      {"h2_added", InFlowUnit(t.Hydrogenation.HydrogenAddedMol, u, sp::H2)},
-      {"outlet_h2_dry_percent", 100.0 * t.Hydrogenation.OutletHydrogenDryFraction},
-      {"reheat_kJ", t.Hydrogenation.ReheatDutyKJ},
-      {"amounts", AmountsJson(t.Hydrogenation.Outlet.Amounts, u)}};
-  tgtu["quench"] = {{"temperature_K", t.QuenchStage.Outlet.TemperatureK},
-                    {"water_condensed", InFlowUnit(t.QuenchStage.WaterCondensedMol, u, sp::H2O)},
-                    {"amounts", AmountsJson(t.QuenchStage.Outlet.Amounts, u)}};
-  tgtu["absorber"] = {{"treated_gas", AmountsJson(t.Absorber.TreatedGas.Amounts, u)},
-                      {"h2s_ppmv", t.Absorber.H2SPpmv},
-                      {"h2s_absorbed", InFlowUnit(t.Absorber.H2SAbsorbedMol, u, sp::H2S)},
-                      {"co2_absorbed", InFlowUnit(t.Absorber.CO2AbsorbedMol, u, sp::CO2)},
-                      {"water_to_amine", InFlowUnit(t.Absorber.WaterToAmineMol, u, sp::H2O)}};
-  tgtu["recycle"] = AmountsJson(unit.Recycle.Amounts, u);
-  tgtu["recycle_temperature_K"] = unit.Recycle.TemperatureK;
-  tgtu["loop_iterations"] = unit.LoopIterations;
-  document["tgtu"] = std::move(tgtu);
-  document["loop_residual"] = unit.LoopResidual;
-  document["stack_sulfur_mol"] =
-      done ? Json(SulfurInFlowUnit(unit.StackSulfurMol, u)) : Json(nullptr);
-  // The treated gas burnt: what leaves the unit's stack.
-  document["stack"] = done ? StackJson(unit.Stack, u) : Json(nullptr);
-  // "warnings": the train's, as `train --json` gives them.
-  document["solve_count"] = unit.SolveCount;
+  AddUnitKeys(document, unit, flows.Unit);
   return document;
 }
 

@@ -108,22 +108,22 @@
         <translation>internal step “%1”</translation>
     </message>
     <message>
-        <source>No se encontró el banco de datos "%1". Se buscó en:%2
+        <source>No se encontró el banco de datos &quot;%1&quot;. Se buscó en:%2
 
 Copie el banco de datos que acompaña al programa en la carpeta de trabajo
 %3
 y vuelva a calcular.</source>
-        <translation>The data bank "%1" was not found. It was looked for in:%2
+        <translation>The data bank &quot;%1&quot; was not found. It was looked for in:%2
 
 Copy the data bank that comes with the program into the working folder
 %3
 and calculate again.</translation>
     </message>
     <message>
-        <source>No se pudo leer el banco de datos "%1".
+        <source>No se pudo leer el banco de datos &quot;%1&quot;.
 
 Causa: %2</source>
-        <translation>The data bank "%1" could not be read.
+        <translation>The data bank &quot;%1&quot; could not be read.
 
 Cause: %2</translation>
     </message>
@@ -289,8 +289,8 @@ Where: %2</translation>
         <translation>No results yet.</translation>
     </message>
     <message>
-        <source>&lt;table cellspacing='3' width='100%'&gt;&lt;tr&gt;&lt;td&gt;Presión&lt;/td&gt;&lt;td align='right'&gt;%1 atm&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;T especificada&lt;/td&gt;&lt;td align='right'&gt;%2&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Conversión a T especificada&lt;/td&gt;&lt;td align='right'&gt;&lt;b&gt;%3&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;T de conversión mínima&lt;/td&gt;&lt;td align='right'&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Conversión mínima&lt;/td&gt;&lt;td align='right'&gt;&lt;b&gt;%5&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Relación H2S/SO2 del gas&lt;/td&gt;&lt;td align='right'&gt;&lt;b&gt;%6&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
-        <translation>&lt;table cellspacing='3' width='100%'&gt;&lt;tr&gt;&lt;td&gt;Pressure&lt;/td&gt;&lt;td align='right'&gt;%1 atm&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Specified T&lt;/td&gt;&lt;td align='right'&gt;%2&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Conversion at the specified T&lt;/td&gt;&lt;td align='right'&gt;&lt;b&gt;%3&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;T of minimum conversion&lt;/td&gt;&lt;td align='right'&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Minimum conversion&lt;/td&gt;&lt;td align='right'&gt;&lt;b&gt;%5&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;H2S/SO2 ratio of the gas&lt;/td&gt;&lt;td align='right'&gt;&lt;b&gt;%6&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
+        <source>&lt;table cellspacing=&apos;3&apos; width=&apos;100%&apos;&gt;&lt;tr&gt;&lt;td&gt;Presión&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%1 atm&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;T especificada&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%2&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Conversión a T especificada&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%3&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;T de conversión mínima&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Conversión mínima&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%5&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Relación H2S/SO2 del gas&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%6&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation>&lt;table cellspacing=&apos;3&apos; width=&apos;100%&apos;&gt;&lt;tr&gt;&lt;td&gt;Pressure&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%1 atm&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Specified T&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%2&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Conversion at the specified T&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%3&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;T of minimum conversion&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Minimum conversion&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%5&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;H2S/SO2 ratio of the gas&lt;/td&gt;&lt;td align=&apos;right&apos;&gt;&lt;b&gt;%6&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
     </message>
     <message>
         <source>T = %1 °C, conversión = %2 %</source>
@@ -567,12 +567,12 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <source>Moles de %1: se esperaba un número real en lugar de "%2"; se conserva el valor anterior (%3).</source>
-        <translation>Moles of %1: a real number was expected instead of "%2"; the previous value is kept (%3).</translation>
+        <source>Moles de %1: se esperaba un número real en lugar de &quot;%2&quot;; se conserva el valor anterior (%3).</source>
+        <translation>Moles of %1: a real number was expected instead of &quot;%2&quot;; the previous value is kept (%3).</translation>
     </message>
     <message>
-        <source>Restricción de %1: se esperaba un número real en lugar de "%2"; se conserva el valor anterior (%3).</source>
-        <translation>Restriction of %1: a real number was expected instead of "%2"; the previous value is kept (%3).</translation>
+        <source>Restricción de %1: se esperaba un número real en lugar de &quot;%2&quot;; se conserva el valor anterior (%3).</source>
+        <translation>Restriction of %1: a real number was expected instead of &quot;%2&quot;; the previous value is kept (%3).</translation>
     </message>
 </context>
 <context>
@@ -599,337 +599,198 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
     </message>
 </context>
 <context>
-    <name>tav::TStudyWindow</name>
+    <name>tav::TOperatingDialog</name>
     <message>
-        <source>Presión (atm)</source>
-        <translation>Pressure (atm)</translation>
-    </message>
-    <message>
-        <source>Entrada al horno (C)</source>
-        <translation>Furnace inlet (C)</translation>
-    </message>
-    <message>
-        <source>Pérdida de calor (%)</source>
-        <translation>Heat loss (%)</translation>
-    </message>
-    <message>
-        <source>O2 del oxidante (fracción)</source>
-        <translation>O2 in the oxidant (fraction)</translation>
+        <source>Aire para H2S/SO2 en cola =</source>
+        <translation>Air for tail-gas H2S/SO2 =</translation>
     </message>
     <message>
         <source>Aire para H2S/SO2 =</source>
         <translation>Air for H2S/SO2 =</translation>
     </message>
     <message>
-        <source>Caldera, salida (C)</source>
-        <translation>Boiler outlet (C)</translation>
+        <source>Operación del tren</source>
+        <translation>Train operation</translation>
     </message>
     <message>
-        <source>Estudio de incertidumbre</source>
-        <translation>Uncertainty study</translation>
+        <source>en la entrada del 1.er convertidor</source>
+        <translation>at the 1st converter&apos;s inlet</translation>
     </message>
     <message>
-        <source>Magnitud</source>
-        <translation>Quantity</translation>
+        <source>en el gas de cola (analizador)</source>
+        <translation>in the tail gas (analyser)</translation>
     </message>
     <message>
-        <source>Valor del caso</source>
-        <translation>Case value</translation>
+        <source>Aire: relación H2S/SO2</source>
+        <translation>Air: H2S/SO2 ratio</translation>
     </message>
     <message>
-        <source>Distribución</source>
-        <translation>Distribution</translation>
+        <source>Objetivo:</source>
+        <translation>Target:</translation>
     </message>
     <message>
-        <source>σ</source>
-        <translation>σ</translation>
+        <source>De 1 (todo el gas ácido al horno) a 1/3; el resto va a la entrada del primer convertidor.</source>
+        <translation>From 1 (all the acid gas to the furnace) to 1/3; the rest goes to the first converter&apos;s inlet.</translation>
     </message>
     <message>
-        <source>Inferior</source>
-        <translation>Lower</translation>
+        <source>= horno</source>
+        <translation>= furnace</translation>
     </message>
     <message>
-        <source>Moda</source>
-        <translation>Mode</translation>
+        <source>= gas ácido</source>
+        <translation>= acid gas</translation>
     </message>
     <message>
-        <source>Superior</source>
-        <translation>Upper</translation>
+        <source>Horno</source>
+        <translation>Furnace</translation>
     </message>
     <message>
-        <source>Tren Claus</source>
-        <translation>Claus train</translation>
+        <source>Fracción del gas ácido al horno:</source>
+        <translation>Acid gas fraction to the furnace:</translation>
     </message>
     <message>
-        <source>Muestras:</source>
-        <translation>Samples:</translation>
+        <source>Gas ácido, entrada (C):</source>
+        <translation>Acid gas inlet (C):</translation>
     </message>
     <message>
-        <source>Semilla:</source>
-        <translation>Seed:</translation>
+        <source>Aire, entrada (C):</source>
+        <translation>Air inlet (C):</translation>
     </message>
     <message>
-        <source>Cálculo:</source>
-        <translation>Calculation:</translation>
+        <source>Aproximación al equilibrio (K):</source>
+        <translation>Approach to equilibrium (K):</translation>
     </message>
     <message>
-        <source>&amp;Calcular</source>
-        <translation>&amp;Calculate</translation>
+        <source>Convertidores</source>
+        <translation>Converters</translation>
     </message>
     <message>
-        <source>C&amp;ancelar</source>
-        <translation>C&amp;ancel</translation>
+        <source>Convertidor %1</source>
+        <translation>Converter %1</translation>
     </message>
     <message>
-        <source>&amp;Exportar CSV…</source>
-        <translation>&amp;Export CSV…</translation>
+        <source>Sin hidrólisis</source>
+        <translation>No hydrolysis</translation>
     </message>
     <message>
-        <source>C&amp;errar</source>
-        <translation>C&amp;lose</translation>
+        <source>Alúmina</source>
+        <translation>Alumina</translation>
     </message>
     <message>
-        <source>Cifra</source>
-        <translation>Figure</translation>
+        <source>Titania</source>
+        <translation>Titania</translation>
     </message>
     <message>
-        <source>P5</source>
-        <translation>P5</translation>
+        <source>Otra</source>
+        <translation>Other</translation>
     </message>
     <message>
-        <source>P50</source>
-        <translation>P50</translation>
+        <source>Hidrólisis COS/CS2 en el 1.er convertidor:</source>
+        <translation>COS/CS2 hydrolysis in the 1st converter:</translation>
     </message>
     <message>
-        <source>P95</source>
-        <translation>P95</translation>
+        <source>Advertencias</source>
+        <translation>Warnings</translation>
     </message>
     <message>
-        <source>Recuperación (%)</source>
-        <translation>Recovery (%)</translation>
+        <source>Llama estable (C):</source>
+        <translation>Stable flame (C):</translation>
     </message>
     <message>
-        <source>SO2 en chimenea (ppmv seco)</source>
-        <translation>Stack SO2 (ppmv dry)</translation>
+        <source>Destrucción del amoníaco (C):</source>
+        <translation>Ammonia destruction (C):</translation>
     </message>
     <message>
-        <source>Recuperación</source>
-        <translation>Recovery</translation>
+        <source>NH3 a la salida del horno, máx. (ppmv):</source>
+        <translation>NH3 leaving the furnace, max. (ppmv):</translation>
     </message>
     <message>
-        <source>%</source>
-        <translation>%</translation>
+        <source>Margen al punto de rocío (K):</source>
+        <translation>Dew-point margin (K):</translation>
     </message>
     <message>
-        <source>SO2 en chimenea</source>
-        <translation>Stack SO2</translation>
+        <source>Desvío de H2S/SO2 en cola, máx. (fracción):</source>
+        <translation>Tail-gas H2S/SO2 deviation, max. (fraction):</translation>
     </message>
     <message>
-        <source>ppmv seco</source>
-        <translation>ppmv dry</translation>
+        <source>Aceptar</source>
+        <translation>OK</translation>
     </message>
     <message>
-        <source>Alimento: %1 (mol)</source>
-        <translation>Feed: %1 (mol)</translation>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
     </message>
     <message>
-        <source>fija</source>
-        <translation>fixed</translation>
+        <source>debe estar entre -73.15 y 2226.85 °C, no %1</source>
+        <translation>must be between -73.15 and 2226.85 °C, not %1</translation>
     </message>
     <message>
-        <source>normal</source>
-        <translation>normal</translation>
+        <source>debe estar entre 0 y 500 K, no %1</source>
+        <translation>must be between 0 and 500 K, not %1</translation>
     </message>
     <message>
-        <source>uniforme</source>
-        <translation>uniform</translation>
+        <source>Objetivo H2S/SO2</source>
+        <translation>H2S/SO2 target</translation>
     </message>
     <message>
-        <source>triangular</source>
-        <translation>triangular</translation>
+        <source>debe ser un número mayor que 0, no %1</source>
+        <translation>must be a number above 0, not %1</translation>
     </message>
     <message>
-        <source>«%1»: %2 debe ser un número, no «%3».</source>
-        <translation>“%1”: %2 must be a number, not “%3”.</translation>
+        <source>Hidrólisis COS/CS2</source>
+        <translation>COS/CS2 hydrolysis</translation>
     </message>
     <message>
-        <source>«%1»: la desviación típica no puede ser negativa (%2).</source>
-        <translation>“%1”: the standard deviation cannot be negative (%2).</translation>
+        <source>debe ser al menos 0 y menor que 1, no %1</source>
+        <translation>must be at least 0 and below 1, not %1</translation>
     </message>
     <message>
-        <source>el límite inferior</source>
-        <translation>the lower bound</translation>
+        <source>Fracción del gas ácido al horno</source>
+        <translation>Acid gas fraction to the furnace</translation>
     </message>
     <message>
-        <source>la moda</source>
-        <translation>the mode</translation>
+        <source>debe estar entre 1/3 y 1 (se puede escribir 1/3), no %1</source>
+        <translation>must be between 1/3 and 1 (1/3 may be written as such), not %1</translation>
     </message>
     <message>
-        <source>el límite superior</source>
-        <translation>the upper bound</translation>
+        <source>Gas ácido, entrada</source>
+        <translation>Acid gas inlet</translation>
     </message>
     <message>
-        <source>«%1»: el límite inferior (%2) es mayor que el superior (%3).</source>
-        <translation>“%1”: the lower bound (%2) is greater than the upper bound (%3).</translation>
+        <source>Aire, entrada</source>
+        <translation>Air inlet</translation>
     </message>
     <message>
-        <source>«%1»: la moda (%2) debe estar entre el límite inferior (%3) y el superior (%4).</source>
-        <translation>“%1”: the mode (%2) must lie between the lower bound (%3) and the upper bound (%4).</translation>
+        <source>Aproximación del horno</source>
+        <translation>Furnace approach</translation>
     </message>
     <message>
-        <source>Calculando %1 muestras…</source>
-        <translation>Calculating %1 samples…</translation>
+        <source>Aproximación del convertidor %1</source>
+        <translation>Approach of converter %1</translation>
     </message>
     <message>
-        <source>Cancelado: %1 de %2 muestras calculadas; se muestran y exportan las calculadas.</source>
-        <translation>Cancelled: %1 of %2 samples calculated; those calculated are shown and exported.</translation>
+        <source>Llama estable</source>
+        <translation>Stable flame</translation>
     </message>
     <message>
-        <source>%1 muestras calculadas.</source>
-        <translation>%1 samples calculated.</translation>
+        <source>Destrucción del amoníaco</source>
+        <translation>Ammonia destruction</translation>
     </message>
     <message>
-        <source>Sin recuperación: %1 (su estado y mensaje, en el CSV).</source>
-        <translation>Without a recovery: %1 (their status and message in the CSV).</translation>
+        <source>NH3 a la salida del horno</source>
+        <translation>NH3 leaving the furnace</translation>
     </message>
     <message>
-        <source>muestras</source>
-        <translation>samples</translation>
+        <source>debe ser un número de al menos 0, no %1</source>
+        <translation>must be a number of at least 0, not %1</translation>
     </message>
     <message>
-        <source>Exportar el estudio (CSV)</source>
-        <translation>Export the study (CSV)</translation>
+        <source>Margen al punto de rocío</source>
+        <translation>Dew-point margin</translation>
     </message>
     <message>
-        <source>Tablas CSV (*.csv);;Todos los archivos (*)</source>
-        <translation>CSV tables (*.csv);;All files (*)</translation>
-    </message>
-    <message>
-        <source>No se pudo guardar el estudio
-%1
-
-%2</source>
-        <translation>The study could not be saved
-%1
-
-%2</translation>
-    </message>
-</context>
-<context>
-    <name>tav::TTrainDialog</name>
-    <message>
-        <source>no hallada</source>
-        <translation>not found</translation>
-    </message>
-    <message>
-        <source>sin vapor de azufre</source>
-        <translation>no sulfur vapour</translation>
-    </message>
-    <message>
-        <source>Rocío (C)</source>
-        <translation>Dew point (°C)</translation>
-    </message>
-    <message>
-        <source>Etapas</source>
-        <translation>Stages</translation>
-    </message>
-    <message>
-        <source>Gráficos</source>
-        <translation>Charts</translation>
-    </message>
-    <message>
-        <source>ninguno</source>
-        <translation>none</translation>
-    </message>
-    <message>
-        <source>Con un total, los números de la alimentación son proporciones de ese caudal.</source>
-        <translation>With a total, the feed’s numbers are proportions of that flow.</translation>
-    </message>
-    <message>
-        <source>SI (kmol/h, kW, t/d, °C, bar)</source>
-        <translation>SI (kmol/h, kW, t/d, °C, bar)</translation>
-    </message>
-    <message>
-        <source>US (lb-mol/h, MMBtu/h, LT/D, °F, psia)</source>
-        <translation>US (lb-mol/h, MMBtu/h, LT/D, °F, psia)</translation>
-    </message>
-    <message>
-        <source>Unidad de cola (TGTU)</source>
-        <translation>Tail-gas unit (TGTU)</translation>
-    </message>
-    <message>
-        <source>Hidrogenación, enfriamiento y absorción con amina tras el tren, y el gas ácido absorbido devuelto al horno.</source>
-        <translation>Hydrogenation, quench and amine absorption after the train, and the absorbed acid gas sent back to the furnace.</translation>
-    </message>
-    <message>
-        <source>Caudal en:</source>
-        <translation>Flow in:</translation>
-    </message>
-    <message>
-        <source>Total:</source>
-        <translation>Total:</translation>
-    </message>
-    <message>
-        <source>Unidades:</source>
-        <translation>Units:</translation>
-    </message>
-    <message>
-        <source>&amp;Imprimir…</source>
-        <translation>&amp;Print…</translation>
-    </message>
-    <message>
-        <source>Exportar &amp;PDF…</source>
-        <translation>Export &amp;PDF…</translation>
-    </message>
-    <message>
-        <source>Corrientes</source>
-        <translation>Streams</translation>
-    </message>
-    <message>
-        <source>Calor y chimenea</source>
-        <translation>Heat and stack</translation>
-    </message>
-    <message>
-        <source>Diagrama</source>
-        <translation>Flowsheet</translation>
-    </message>
-    <message>
-        <source>(el caso no da unidad: kmol/h)</source>
-        <translation>(the case gives no unit: kmol/h)</translation>
-    </message>
-    <message>
-        <source>Recuperación: tren %1 %, global %2 %</source>
-        <translation>Recovery: train %1 %, overall %2 %</translation>
-    </message>
-    <message>
-        <source>Imprimir el tren</source>
-        <translation>Print the train</translation>
-    </message>
-    <message>
-        <source>Exportar el tren (PDF)</source>
-        <translation>Export the train (PDF)</translation>
-    </message>
-    <message>
-        <source>Documentos PDF (*.pdf);;Todos los archivos (*)</source>
-        <translation>PDF documents (*.pdf);;All files (*)</translation>
-    </message>
-    <message>
-        <source>No se pudo guardar el informe del tren
-%1
-
-%2</source>
-        <translation>The train report could not be saved
-%1
-
-%2</translation>
-    </message>
-    <message>
-        <source>&amp;Operación…</source>
-        <translation>&amp;Operation…</translation>
-    </message>
-    <message>
-        <source>¿&amp;Qué pasa si…?</source>
-        <translation>&amp;What if…?</translation>
+        <source>Desvío de H2S/SO2 en cola</source>
+        <translation>Tail-gas H2S/SO2 deviation</translation>
     </message>
 </context>
 <context>
@@ -1160,261 +1021,271 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
     </message>
 </context>
 <context>
-    <name>tav::TrainReport</name>
+    <name>tav::TStudyWindow</name>
     <message>
-        <source>Presión</source>
-        <translation>Pressure</translation>
+        <source>Presión (atm)</source>
+        <translation>Pressure (atm)</translation>
     </message>
     <message>
-        <source>Unidad del caudal del caso</source>
-        <translation>Flow unit of the case</translation>
+        <source>Entrada al horno (C)</source>
+        <translation>Furnace inlet (C)</translation>
     </message>
     <message>
-        <source>(supuesta)</source>
-        <translation>(assumed)</translation>
+        <source>Pérdida de calor (%)</source>
+        <translation>Heat loss (%)</translation>
     </message>
     <message>
-        <source>Caudal total de la alimentación</source>
-        <translation>Total feed flow</translation>
-    </message>
-    <message>
-        <source>Convertidores</source>
-        <translation>Converters</translation>
-    </message>
-    <message>
-        <source>Entrada al horno</source>
-        <translation>Furnace inlet</translation>
-    </message>
-    <message>
-        <source>Aire para H2S/SO2</source>
-        <translation>Air for H2S/SO2</translation>
-    </message>
-    <message>
-        <source>Caldera, salida</source>
-        <translation>Boiler outlet</translation>
-    </message>
-    <message>
-        <source>Condensadores</source>
-        <translation>Condensers</translation>
-    </message>
-    <message>
-        <source>Entrada a los convertidores</source>
-        <translation>Converter inlets</translation>
-    </message>
-    <message>
-        <source>Hidrólisis COS/CS2 (1.er conv.)</source>
-        <translation>COS/CS2 hydrolysis (1st conv.)</translation>
-    </message>
-    <message>
-        <source>Vapor: caldera, condensadores</source>
-        <translation>Steam: boiler, condensers</translation>
-    </message>
-    <message>
-        <source>Agua de alimentación</source>
-        <translation>Feedwater</translation>
-    </message>
-    <message>
-        <source>Incinerador</source>
-        <translation>Incinerator</translation>
-    </message>
-    <message>
-        <source>Unidad de cola (TGTU)</source>
-        <translation>Tail-gas unit (TGTU)</translation>
-    </message>
-    <message>
-        <source>sí</source>
-        <translation>yes</translation>
-    </message>
-    <message>
-        <source>no</source>
-        <translation>no</translation>
-    </message>
-    <message>
-        <source>Tren Claus</source>
-        <translation>Claus train</translation>
-    </message>
-    <message>
-        <source>Caso: %1</source>
-        <translation>Case: %1</translation>
-    </message>
-    <message>
-        <source>(sin guardar)</source>
-        <translation>(not saved)</translation>
-    </message>
-    <message>
-        <source>Fecha: %1</source>
-        <translation>Date: %1</translation>
-    </message>
-    <message>
-        <source>Unidades: %1 (%2, %3, %4, %5, %6)</source>
-        <translation>Units: %1 (%2, %3, %4, %5, %6)</translation>
-    </message>
-    <message>
-        <source>Unidad</source>
-        <translation>Unit</translation>
-    </message>
-    <message>
-        <source>Calor (%1)</source>
-        <translation>Heat (%1)</translation>
-    </message>
-    <message>
-        <source>Vapor (%1)</source>
-        <translation>Steam (%1)</translation>
-    </message>
-    <message>
-        <source>T vapor (%1)</source>
-        <translation>Steam T (%1)</translation>
-    </message>
-    <message>
-        <source>Azufre (%1)</source>
-        <translation>Sulfur (%1)</translation>
-    </message>
-    <message>
-        <source>Datos</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>Azufre, aire y chimenea</source>
-        <translation>Sulfur, air and stack</translation>
-    </message>
-    <message>
-        <source>Calor y vapor</source>
-        <translation>Heat and steam</translation>
-    </message>
-    <message>
-        <source>Diagrama</source>
-        <translation>Flowsheet</translation>
-    </message>
-    <message>
-        <source>Corriente</source>
-        <translation>Stream</translation>
-    </message>
-    <message>
-        <source>Corrientes</source>
-        <translation>Streams</translation>
-    </message>
-    <message>
-        <source>Avisos</source>
-        <translation>Warnings</translation>
-    </message>
-    <message>
-        <source>Ninguno.</source>
-        <translation>None.</translation>
-    </message>
-</context>
-<context>
-    <name>tav::TOperatingDialog</name>
-    <message>
-        <source>Aire para H2S/SO2 en cola =</source>
-        <translation>Air for tail-gas H2S/SO2 =</translation>
+        <source>O2 del oxidante (fracción)</source>
+        <translation>O2 in the oxidant (fraction)</translation>
     </message>
     <message>
         <source>Aire para H2S/SO2 =</source>
         <translation>Air for H2S/SO2 =</translation>
     </message>
     <message>
-        <source>Operación del tren</source>
-        <translation>Train operation</translation>
+        <source>Caldera, salida (C)</source>
+        <translation>Boiler outlet (C)</translation>
     </message>
     <message>
-        <source>en la entrada del 1.er convertidor</source>
-        <translation>at the 1st converter's inlet</translation>
+        <source>Estudio de incertidumbre</source>
+        <translation>Uncertainty study</translation>
     </message>
     <message>
-        <source>en el gas de cola (analizador)</source>
-        <translation>in the tail gas (analyser)</translation>
+        <source>Magnitud</source>
+        <translation>Quantity</translation>
     </message>
     <message>
-        <source>Aire: relación H2S/SO2</source>
-        <translation>Air: H2S/SO2 ratio</translation>
+        <source>Valor del caso</source>
+        <translation>Case value</translation>
     </message>
     <message>
-        <source>Objetivo:</source>
-        <translation>Target:</translation>
+        <source>Distribución</source>
+        <translation>Distribution</translation>
     </message>
     <message>
-        <source>De 1 (todo el gas ácido al horno) a 1/3; el resto va a la entrada del primer convertidor.</source>
-        <translation>From 1 (all the acid gas to the furnace) to 1/3; the rest goes to the first converter's inlet.</translation>
+        <source>σ</source>
+        <translation>σ</translation>
     </message>
     <message>
-        <source>= horno</source>
-        <translation>= furnace</translation>
+        <source>Inferior</source>
+        <translation>Lower</translation>
     </message>
     <message>
-        <source>= gas ácido</source>
-        <translation>= acid gas</translation>
+        <source>Moda</source>
+        <translation>Mode</translation>
     </message>
     <message>
-        <source>Horno</source>
-        <translation>Furnace</translation>
+        <source>Superior</source>
+        <translation>Upper</translation>
     </message>
     <message>
-        <source>Fracción del gas ácido al horno:</source>
-        <translation>Acid gas fraction to the furnace:</translation>
+        <source>Tren Claus</source>
+        <translation>Claus train</translation>
     </message>
     <message>
-        <source>Gas ácido, entrada (C):</source>
-        <translation>Acid gas inlet (C):</translation>
+        <source>Muestras:</source>
+        <translation>Samples:</translation>
     </message>
     <message>
-        <source>Aire, entrada (C):</source>
-        <translation>Air inlet (C):</translation>
+        <source>Semilla:</source>
+        <translation>Seed:</translation>
     </message>
     <message>
-        <source>Aproximación al equilibrio (K):</source>
-        <translation>Approach to equilibrium (K):</translation>
+        <source>Cálculo:</source>
+        <translation>Calculation:</translation>
     </message>
     <message>
-        <source>Convertidores</source>
-        <translation>Converters</translation>
+        <source>&amp;Calcular</source>
+        <translation>&amp;Calculate</translation>
     </message>
     <message>
-        <source>Convertidor %1</source>
-        <translation>Converter %1</translation>
+        <source>C&amp;ancelar</source>
+        <translation>C&amp;ancel</translation>
     </message>
     <message>
-        <source>Sin hidrólisis</source>
-        <translation>No hydrolysis</translation>
+        <source>&amp;Exportar CSV…</source>
+        <translation>&amp;Export CSV…</translation>
     </message>
     <message>
-        <source>Alúmina</source>
-        <translation>Alumina</translation>
+        <source>C&amp;errar</source>
+        <translation>C&amp;lose</translation>
     </message>
     <message>
-        <source>Titania</source>
-        <translation>Titania</translation>
+        <source>Cifra</source>
+        <translation>Figure</translation>
     </message>
     <message>
-        <source>Otra</source>
-        <translation>Other</translation>
+        <source>P5</source>
+        <translation>P5</translation>
     </message>
     <message>
-        <source>Hidrólisis COS/CS2 en el 1.er convertidor:</source>
-        <translation>COS/CS2 hydrolysis in the 1st converter:</translation>
+        <source>P50</source>
+        <translation>P50</translation>
     </message>
     <message>
-        <source>Advertencias</source>
-        <translation>Warnings</translation>
+        <source>P95</source>
+        <translation>P95</translation>
     </message>
     <message>
-        <source>Llama estable (C):</source>
-        <translation>Stable flame (C):</translation>
+        <source>Recuperación (%)</source>
+        <translation>Recovery (%)</translation>
     </message>
     <message>
-        <source>Destrucción del amoníaco (C):</source>
-        <translation>Ammonia destruction (C):</translation>
+        <source>SO2 en chimenea (ppmv seco)</source>
+        <translation>Stack SO2 (ppmv dry)</translation>
     </message>
     <message>
-        <source>NH3 a la salida del horno, máx. (ppmv):</source>
-        <translation>NH3 leaving the furnace, max. (ppmv):</translation>
+        <source>Recuperación</source>
+        <translation>Recovery</translation>
     </message>
     <message>
-        <source>Margen al punto de rocío (K):</source>
-        <translation>Dew-point margin (K):</translation>
+        <source>%</source>
+        <translation>%</translation>
     </message>
     <message>
-        <source>Desvío de H2S/SO2 en cola, máx. (fracción):</source>
-        <translation>Tail-gas H2S/SO2 deviation, max. (fraction):</translation>
+        <source>SO2 en chimenea</source>
+        <translation>Stack SO2</translation>
+    </message>
+    <message>
+        <source>ppmv seco</source>
+        <translation>ppmv dry</translation>
+    </message>
+    <message>
+        <source>Alimento: %1 (mol)</source>
+        <translation>Feed: %1 (mol)</translation>
+    </message>
+    <message>
+        <source>fija</source>
+        <translation>fixed</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>uniforme</source>
+        <translation>uniform</translation>
+    </message>
+    <message>
+        <source>triangular</source>
+        <translation>triangular</translation>
+    </message>
+    <message>
+        <source>«%1»: %2 debe ser un número, no «%3».</source>
+        <translation>“%1”: %2 must be a number, not “%3”.</translation>
+    </message>
+    <message>
+        <source>«%1»: la desviación típica no puede ser negativa (%2).</source>
+        <translation>“%1”: the standard deviation cannot be negative (%2).</translation>
+    </message>
+    <message>
+        <source>el límite inferior</source>
+        <translation>the lower bound</translation>
+    </message>
+    <message>
+        <source>la moda</source>
+        <translation>the mode</translation>
+    </message>
+    <message>
+        <source>el límite superior</source>
+        <translation>the upper bound</translation>
+    </message>
+    <message>
+        <source>«%1»: el límite inferior (%2) es mayor que el superior (%3).</source>
+        <translation>“%1”: the lower bound (%2) is greater than the upper bound (%3).</translation>
+    </message>
+    <message>
+        <source>«%1»: la moda (%2) debe estar entre el límite inferior (%3) y el superior (%4).</source>
+        <translation>“%1”: the mode (%2) must lie between the lower bound (%3) and the upper bound (%4).</translation>
+    </message>
+    <message>
+        <source>Calculando %1 muestras…</source>
+        <translation>Calculating %1 samples…</translation>
+    </message>
+    <message>
+        <source>Cancelado: %1 de %2 muestras calculadas; se muestran y exportan las calculadas.</source>
+        <translation>Cancelled: %1 of %2 samples calculated; those calculated are shown and exported.</translation>
+    </message>
+    <message>
+        <source>%1 muestras calculadas.</source>
+        <translation>%1 samples calculated.</translation>
+    </message>
+    <message>
+        <source>Sin recuperación: %1 (su estado y mensaje, en el CSV).</source>
+        <translation>Without a recovery: %1 (their status and message in the CSV).</translation>
+    </message>
+    <message>
+        <source>muestras</source>
+        <translation>samples</translation>
+    </message>
+    <message>
+        <source>Exportar el estudio (CSV)</source>
+        <translation>Export the study (CSV)</translation>
+    </message>
+    <message>
+        <source>Tablas CSV (*.csv);;Todos los archivos (*)</source>
+        <translation>CSV tables (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>No se pudo guardar el estudio
+%1
+
+%2</source>
+        <translation>The study could not be saved
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>Unidad con TGTU</source>
+        <translation>Unit with TGTU</translation>
+    </message>
+    <message>
+        <source>Con la unidad de cola, la recuperación es la global y el SO2 el de la chimenea tras ella; sus ajustes, los del caso.</source>
+        <translation>With the tail-gas unit, the recovery is the overall one and the SO2 that of the stack after it; its settings are the case’s.</translation>
+    </message>
+</context>
+<context>
+    <name>tav::TTgtuDialog</name>
+    <message>
+        <source>Unidad de cola (TGTU)</source>
+        <translation>Tail-gas unit (TGTU)</translation>
+    </message>
+    <message>
+        <source>Por debajo, el SO2 pasaría el reactor: se añade hidrógeno de fuera para mantenerlo.</source>
+        <translation>Below it, SO2 would break through the reactor: hydrogen from outside is added to keep it.</translation>
+    </message>
+    <message>
+        <source>Entrada al reactor de hidrogenación (°C):</source>
+        <translation>Hydrogenation reactor inlet (°C):</translation>
+    </message>
+    <message>
+        <source>H2 mínimo a la salida (% en volumen, seco):</source>
+        <translation>Least H2 at the outlet (% by volume, dry):</translation>
+    </message>
+    <message>
+        <source>Salida del enfriamiento (°C):</source>
+        <translation>Quench outlet (°C):</translation>
+    </message>
+    <message>
+        <source>H2S en el gas tratado (ppmv):</source>
+        <translation>H2S in the treated gas (ppmv):</translation>
+    </message>
+    <message>
+        <source>CO2 absorbido por la amina (%):</source>
+        <translation>CO2 absorbed by the amine (%):</translation>
+    </message>
+    <message>
+        <source>Tambor de reflujo del regenerador (°C):</source>
+        <translation>Regenerator reflux drum (°C):</translation>
+    </message>
+    <message>
+        <source>Presión del tambor de reflujo (bar a):</source>
+        <translation>Reflux drum pressure (bar a):</translation>
+    </message>
+    <message>
+        <source>El absorbedor es de comportamiento especificado: deja el H2S dado y toma la parte del CO2 dada, nada más.</source>
+        <translation>The absorber is of specified performance: it leaves the H2S given and takes the share of the CO2 given, nothing else.</translation>
     </message>
     <message>
         <source>Aceptar</source>
@@ -1425,76 +1296,161 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>debe estar entre -73.15 y 2226.85 °C, no %1</source>
-        <translation>must be between -73.15 and 2226.85 °C, not %1</translation>
+        <source>Entrada al reactor</source>
+        <translation>Reactor inlet</translation>
     </message>
     <message>
-        <source>debe estar entre 0 y 500 K, no %1</source>
-        <translation>must be between 0 and 500 K, not %1</translation>
+        <source>H2 mínimo</source>
+        <translation>Least H2</translation>
     </message>
     <message>
-        <source>Objetivo H2S/SO2</source>
-        <translation>H2S/SO2 target</translation>
+        <source>Salida del enfriamiento</source>
+        <translation>Quench outlet</translation>
     </message>
     <message>
-        <source>debe ser un número mayor que 0, no %1</source>
-        <translation>must be a number above 0, not %1</translation>
+        <source>H2S en el gas tratado</source>
+        <translation>H2S in the treated gas</translation>
     </message>
     <message>
-        <source>Hidrólisis COS/CS2</source>
-        <translation>COS/CS2 hydrolysis</translation>
+        <source>CO2 absorbido</source>
+        <translation>CO2 absorbed</translation>
     </message>
     <message>
-        <source>debe ser al menos 0 y menor que 1, no %1</source>
-        <translation>must be at least 0 and below 1, not %1</translation>
+        <source>Tambor de reflujo</source>
+        <translation>Reflux drum</translation>
     </message>
     <message>
-        <source>Fracción del gas ácido al horno</source>
-        <translation>Acid gas fraction to the furnace</translation>
+        <source>Presión del tambor de reflujo</source>
+        <translation>Reflux drum pressure</translation>
     </message>
     <message>
-        <source>debe estar entre 1/3 y 1 (se puede escribir 1/3), no %1</source>
-        <translation>must be between 1/3 and 1 (1/3 may be written as such), not %1</translation>
+        <source>Unidad de cola</source>
+        <translation>Tail-gas unit</translation>
+    </message>
+</context>
+<context>
+    <name>tav::TTrainDialog</name>
+    <message>
+        <source>no hallada</source>
+        <translation>not found</translation>
     </message>
     <message>
-        <source>Gas ácido, entrada</source>
-        <translation>Acid gas inlet</translation>
+        <source>sin vapor de azufre</source>
+        <translation>no sulfur vapour</translation>
     </message>
     <message>
-        <source>Aire, entrada</source>
-        <translation>Air inlet</translation>
+        <source>Rocío (C)</source>
+        <translation>Dew point (°C)</translation>
     </message>
     <message>
-        <source>Aproximación del horno</source>
-        <translation>Furnace approach</translation>
+        <source>Etapas</source>
+        <translation>Stages</translation>
     </message>
     <message>
-        <source>Aproximación del convertidor %1</source>
-        <translation>Approach of converter %1</translation>
+        <source>Gráficos</source>
+        <translation>Charts</translation>
     </message>
     <message>
-        <source>Llama estable</source>
-        <translation>Stable flame</translation>
+        <source>ninguno</source>
+        <translation>none</translation>
     </message>
     <message>
-        <source>Destrucción del amoníaco</source>
-        <translation>Ammonia destruction</translation>
+        <source>Con un total, los números de la alimentación son proporciones de ese caudal.</source>
+        <translation>With a total, the feed’s numbers are proportions of that flow.</translation>
     </message>
     <message>
-        <source>NH3 a la salida del horno</source>
-        <translation>NH3 leaving the furnace</translation>
+        <source>SI (kmol/h, kW, t/d, °C, bar)</source>
+        <translation>SI (kmol/h, kW, t/d, °C, bar)</translation>
     </message>
     <message>
-        <source>debe ser un número de al menos 0, no %1</source>
-        <translation>must be a number of at least 0, not %1</translation>
+        <source>US (lb-mol/h, MMBtu/h, LT/D, °F, psia)</source>
+        <translation>US (lb-mol/h, MMBtu/h, LT/D, °F, psia)</translation>
     </message>
     <message>
-        <source>Margen al punto de rocío</source>
-        <translation>Dew-point margin</translation>
+        <source>Unidad de cola (TGTU)</source>
+        <translation>Tail-gas unit (TGTU)</translation>
     </message>
     <message>
-        <source>Desvío de H2S/SO2 en cola</source>
-        <translation>Tail-gas H2S/SO2 deviation</translation>
+        <source>Hidrogenación, enfriamiento y absorción con amina tras el tren, y el gas ácido absorbido devuelto al horno.</source>
+        <translation>Hydrogenation, quench and amine absorption after the train, and the absorbed acid gas sent back to the furnace.</translation>
+    </message>
+    <message>
+        <source>Caudal en:</source>
+        <translation>Flow in:</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Total:</translation>
+    </message>
+    <message>
+        <source>Unidades:</source>
+        <translation>Units:</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimir…</source>
+        <translation>&amp;Print…</translation>
+    </message>
+    <message>
+        <source>Exportar &amp;PDF…</source>
+        <translation>Export &amp;PDF…</translation>
+    </message>
+    <message>
+        <source>Corrientes</source>
+        <translation>Streams</translation>
+    </message>
+    <message>
+        <source>Calor y chimenea</source>
+        <translation>Heat and stack</translation>
+    </message>
+    <message>
+        <source>Diagrama</source>
+        <translation>Flowsheet</translation>
+    </message>
+    <message>
+        <source>(el caso no da unidad: kmol/h)</source>
+        <translation>(the case gives no unit: kmol/h)</translation>
+    </message>
+    <message>
+        <source>Recuperación: tren %1 %, global %2 %</source>
+        <translation>Recovery: train %1 %, overall %2 %</translation>
+    </message>
+    <message>
+        <source>Imprimir el tren</source>
+        <translation>Print the train</translation>
+    </message>
+    <message>
+        <source>Exportar el tren (PDF)</source>
+        <translation>Export the train (PDF)</translation>
+    </message>
+    <message>
+        <source>Documentos PDF (*.pdf);;Todos los archivos (*)</source>
+        <translation>PDF documents (*.pdf);;All files (*)</translation>
+    </message>
+    <message>
+        <source>No se pudo guardar el informe del tren
+%1
+
+%2</source>
+        <translation>The train report could not be saved
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>&amp;Operación…</source>
+        <translation>&amp;Operation…</translation>
+    </message>
+    <message>
+        <source>¿&amp;Qué pasa si…?</source>
+        <translation>&amp;What if…?</translation>
+    </message>
+    <message>
+        <source>TGTU…</source>
+        <translation>TGTU…</translation>
+    </message>
+    <message>
+        <source>Ajustes de la unidad de cola</source>
+        <translation>Tail-gas unit settings</translation>
     </message>
 </context>
 <context>
@@ -1694,6 +1650,149 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
     <message>
         <source>SO2 (ppmv)</source>
         <translation>SO2 (ppmv)</translation>
+    </message>
+</context>
+<context>
+    <name>tav::TrainReport</name>
+    <message>
+        <source>Presión</source>
+        <translation>Pressure</translation>
+    </message>
+    <message>
+        <source>Unidad del caudal del caso</source>
+        <translation>Flow unit of the case</translation>
+    </message>
+    <message>
+        <source>(supuesta)</source>
+        <translation>(assumed)</translation>
+    </message>
+    <message>
+        <source>Caudal total de la alimentación</source>
+        <translation>Total feed flow</translation>
+    </message>
+    <message>
+        <source>Convertidores</source>
+        <translation>Converters</translation>
+    </message>
+    <message>
+        <source>Entrada al horno</source>
+        <translation>Furnace inlet</translation>
+    </message>
+    <message>
+        <source>Aire para H2S/SO2</source>
+        <translation>Air for H2S/SO2</translation>
+    </message>
+    <message>
+        <source>Caldera, salida</source>
+        <translation>Boiler outlet</translation>
+    </message>
+    <message>
+        <source>Condensadores</source>
+        <translation>Condensers</translation>
+    </message>
+    <message>
+        <source>Entrada a los convertidores</source>
+        <translation>Converter inlets</translation>
+    </message>
+    <message>
+        <source>Hidrólisis COS/CS2 (1.er conv.)</source>
+        <translation>COS/CS2 hydrolysis (1st conv.)</translation>
+    </message>
+    <message>
+        <source>Vapor: caldera, condensadores</source>
+        <translation>Steam: boiler, condensers</translation>
+    </message>
+    <message>
+        <source>Agua de alimentación</source>
+        <translation>Feedwater</translation>
+    </message>
+    <message>
+        <source>Incinerador</source>
+        <translation>Incinerator</translation>
+    </message>
+    <message>
+        <source>Unidad de cola (TGTU)</source>
+        <translation>Tail-gas unit (TGTU)</translation>
+    </message>
+    <message>
+        <source>sí</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Tren Claus</source>
+        <translation>Claus train</translation>
+    </message>
+    <message>
+        <source>Caso: %1</source>
+        <translation>Case: %1</translation>
+    </message>
+    <message>
+        <source>(sin guardar)</source>
+        <translation>(not saved)</translation>
+    </message>
+    <message>
+        <source>Fecha: %1</source>
+        <translation>Date: %1</translation>
+    </message>
+    <message>
+        <source>Unidades: %1 (%2, %3, %4, %5, %6)</source>
+        <translation>Units: %1 (%2, %3, %4, %5, %6)</translation>
+    </message>
+    <message>
+        <source>Unidad</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Calor (%1)</source>
+        <translation>Heat (%1)</translation>
+    </message>
+    <message>
+        <source>Vapor (%1)</source>
+        <translation>Steam (%1)</translation>
+    </message>
+    <message>
+        <source>T vapor (%1)</source>
+        <translation>Steam T (%1)</translation>
+    </message>
+    <message>
+        <source>Azufre (%1)</source>
+        <translation>Sulfur (%1)</translation>
+    </message>
+    <message>
+        <source>Datos</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Azufre, aire y chimenea</source>
+        <translation>Sulfur, air and stack</translation>
+    </message>
+    <message>
+        <source>Calor y vapor</source>
+        <translation>Heat and steam</translation>
+    </message>
+    <message>
+        <source>Diagrama</source>
+        <translation>Flowsheet</translation>
+    </message>
+    <message>
+        <source>Corriente</source>
+        <translation>Stream</translation>
+    </message>
+    <message>
+        <source>Corrientes</source>
+        <translation>Streams</translation>
+    </message>
+    <message>
+        <source>Avisos</source>
+        <translation>Warnings</translation>
+    </message>
+    <message>
+        <source>Ninguno.</source>
+        <translation>None.</translation>
     </message>
 </context>
 <context>
