@@ -1,6 +1,7 @@
 // The warnings an operator heeds, read off a train's result: a flame too cool to be stable or to
 // destroy ammonia, ammonia left or bypassed, a converter near its sulfur dew point, a reheater
-// that cools, and a tail gas whose H2S/SO2 is far from its target.
+// that cools, a condenser cold enough to freeze its sulfur, and a tail gas whose H2S/SO2 is far
+// from its target.
 
 #include <cmath>
 #include <string>
@@ -10,6 +11,10 @@
 
 namespace tav {
 namespace {
+
+// Liquid sulfur freezes below the melting point of monoclinic sulfur, 119.6 °C: a condenser run
+// colder fills its tubes with solid sulfur (the liquid sulfur of the model would be wrong).
+constexpr double kSulfurFreezesK = 119.6 + kCelsiusToKelvin;
 
 std::string Kelvin(double temperatureK) {
   return FormatFixed(temperatureK, 0, 2) + " K";
@@ -73,6 +78,13 @@ void AddTrainWarnings(TrainResult& result, const Composition& feed,
         }
         break;
       }
+      case TrainUnit::Condenser:
+        if (stage.TemperatureOutK < kSulfurFreezesK)
+          warn(index, "condenser_below_sulfur_freezing",
+               "El condensador " + number + " sale a " + Celsius(stage.TemperatureOutK) +
+                   ", por debajo de la solidificación del azufre (" + Celsius(kSulfurFreezesK) +
+                   "): el azufre se solidificaría en los tubos.");
+        break;
       case TrainUnit::Reheater:
         // The reheater says so itself (it runs as asked); its note is named by this code.
         if (stage.TemperatureOutK < stage.TemperatureInK && !stage.Warnings.empty())

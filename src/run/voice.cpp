@@ -271,6 +271,10 @@ constexpr std::array kPhrases{
            "taparían el condensador.",
            "The furnace gas keeps {} ppmv of NH3 (wet), more than {}: ammonium salts would plug "
            "the condenser."},
+    Phrase{"El condensador {} sale a {}, por debajo de la solidificación del azufre ({}): el "
+           "azufre se solidificaría en los tubos.",
+           "Condenser {} leaves at {}, below the freezing point of sulfur ({}): the sulfur would "
+           "freeze in its tubes."},
     Phrase{"Con flujo dividido el NH3 del gas desviado no pasa por el horno y llega al primer "
            "convertidor sin destruir.",
            "With split flow the NH3 of the bypassed gas does not pass the furnace and reaches the "

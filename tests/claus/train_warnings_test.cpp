@@ -96,6 +96,11 @@ TEST(TrainWarnings, EachFeedGetsItsWarningsAndNoOther) {
        }),
        // and the fourth condenser, at 130 C, raises no steam at 4.5 bar a: a note of its own.
        {"converter_below_dew_point", "note"}},
+      // Sulfur freezes in the last condenser; no steam is raised there either (a note).
+      {"rich, last condenser below freezing",
+       testing::RichGas(),
+       with([](TrainConditions& s) { s.CondenserK[3] = 110.0 + kCelsiusToKelvin; }),
+       {"condenser_below_sulfur_freezing", "note"}},
       {"rich, wide dew-point margin",
        testing::RichGas(),
        with([](TrainConditions& s) { s.Limits.DewPointMarginK = 40.0; }),
