@@ -66,6 +66,12 @@ void EquilibriumSolver::EstimateFixedShares(const SpeciesAmounts& l) {
 // Claus estimate puts it in its band's form; the oxygen-excess system burns it to SO2 with the
 // H2S, so that system is taken only when the oxygen also covers the vapour's sulfur. Otherwise
 // the vapour stays in the full system, where a row of the matrix holds its atoms.
+//
+// The oxygen-excess system has no H2S and no sulfur vapour: it is sound only where oxygen is left
+// once the NH3 is burnt too. An H2S/O2 ratio within 2/3 whose oxygen the NH3 takes first would
+// give it a negative O2, H2 in its place, and a "solution" of SO2 beside H2 that no equilibrium
+// holds; such a feed stays in the full system, the oxygen the NH3 leaves burning what H2S it
+// can.
 void EquilibriumSolver::EstimateOxygenUse(const SpeciesAmounts& l) {
   SpeciesAmounts& y = state_.InitialAmounts;
   const double vapour = VapourSulfurAtoms(l);
@@ -89,6 +95,13 @@ void EquilibriumSolver::EstimateOxygenUse(const SpeciesAmounts& l) {
       y[sp::SO2] = (XReal(l[sp::SO2]) + l[sp::H2S] + vapourBurnt).ToDouble();
       y[sp::H2O] = (XReal(y[sp::H2O]) + l[sp::H2S]).ToDouble();
       y[sp::S8] = ((XReal(vapour) - vapourBurnt) / 8.0).ToDouble();
+      y[sp::O2] = 0.0;
+    } else if (XReal(ratio) <= twoThirds && oxygenLeft < XReal(0.0)) {
+      const XReal forH2S = XReal(y[sp::O2]) > XReal(0.0) ? XReal(y[sp::O2]) : XReal(0.0);
+      const XReal burnt = twoThirds * forH2S;  // below the H2S: oxygenLeft < 0
+      y[sp::H2S] = (XReal(l[sp::H2S]) - burnt).ToDouble();
+      y[sp::SO2] = (burnt + l[sp::SO2]).ToDouble();
+      y[sp::H2O] = (XReal(y[sp::H2O]) + burnt).ToDouble();
       y[sp::O2] = 0.0;
     } else if (XReal(ratio) <= twoThirds) {
       // Enough oxygen to burn all the H2S to SO2.

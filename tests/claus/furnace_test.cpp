@@ -153,6 +153,9 @@ TEST(AirForRatio, RatioOfTheGasAtItsAdiabaticTemperatureMeetsTheTarget) {
       {"H2S, air", RichH2S(), 2.0, 0.21, 298.15, 0.0},
       {"H2S, 50 % O2", RichH2S(), 2.0, 0.5, 298.15, 0.0},
       {"H2S, oxygen, 3", RichH2S(), 3.0, 1.0, 298.15, 0.0},
+      // Sour-water stripper gas: the NH3 takes the oxygen the H2S would need near the answer.
+      {"NH3-rich gas, air", Feed({{sp::H2S, 30.0}, {sp::NH3, 60.0}, {sp::H2O, 10.0}}), 2.0, 0.21,
+       298.15, 0.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -236,10 +236,6 @@ TEST(RestrictedSolve, TemperatureRange) {
 TEST(RestrictedSolve, FailureTable) {
   Composition shortOfOxygen = DefaultFeed();
   shortOfOxygen[15] = 100.0;  // CH4 needs 200 mol O2
-  // NH3 with O2 that barely covers the H2S: the oxygen-excess branch, O2 negative after the burn.
-  const Composition ammoniaLimit =
-      Feed({{sp::H2S, 20}, {sp::NH3, 20}, {sp::O2, 30}, {sp::CO2, 3}, {sp::N2, 100}});
-
   const std::string solveEntry = "     El equilibrio químico no se resolvió.";
   struct Case {
     const char* Name;
@@ -280,13 +276,6 @@ TEST(RestrictedSolve, FailureTable) {
     for (const std::string& line : rig.viewer.Lines())
       EXPECT_EQ(line.find("Especie"), std::string::npos);
   }
-  // The ammonia limit takes the oxygen-excess branch with negative O2 after the burn.
-  SolverRig rig;
-  rig.solver.State().SolveStatus = 1;
-  rig.PrepareStart(ammoniaLimit, 1273.15);
-  rig.solver.InitializeMultipliers();
-  EXPECT_TRUE(rig.solver.State().ReducedSystem);
-  EXPECT_LT(rig.solver.State().InputAmounts[sp::O2], 0.0);
 }
 
 // A feed without carbon or without nitrogen has no row for it, and the damped iteration solves
@@ -298,8 +287,6 @@ TEST(RestrictedSolve, FeedsTheDampedIterationCannotSolveAreAnswered) {
       Feed({{sp::H2S, 10}, {sp::SO2, 3}, {sp::O2, 2}, {sp::H2O, 5}, {sp::N2, 20}});
   Composition noNitrogen = Feed({{sp::H2S, 10}, {sp::SO2, 3}, {sp::O2, 5}});
   noNitrogen[15] = 1.0;
-  const Composition ammoniaLimit =
-      Feed({{sp::H2S, 20}, {sp::NH3, 20}, {sp::O2, 30}, {sp::CO2, 3}, {sp::N2, 100}});
   struct Case {
     const char* Name;
     Composition Feed;
@@ -310,16 +297,6 @@ TEST(RestrictedSolve, FeedsTheDampedIterationCannotSolveAreAnswered) {
   const Case cases[] = {
       {"no CO2", noCarbon, 1273.15, {}, false},
       {"no N2 after burning", noNitrogen, 1273.15, {}, false},
-      {"iteration limit",
-       ammoniaLimit,
-       348.15,
-       {"*****Error.", "     Se sobrepasó el número máximo de iteraciones."},
-       true},
-      {"negative O2 in the oxygen-excess system",
-       ammoniaLimit,
-       1273.15,
-       {"*****Error.", "     Se sobrepasó el número máximo de iteraciones."},
-       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -342,6 +319,46 @@ TEST(RestrictedSolve, FeedsTheDampedIterationCannotSolveAreAnswered) {
               std::string(EquilibriumSolver::kSecondMethodTrace) + std::to_string(iterations));
     ExpectRestrictedEquilibrium(rig, c.Feed, o.result, c.TemperatureK, 1.0, {}, 1e-10, 1e-9);
   }
+}
+
+// The oxygen-excess system has no H2S and no sulfur vapour. An H2S/O2 ratio within 2/3 whose
+// oxygen the NH3 takes first once put these feeds there, with a negative O2: the damped iteration
+// then either gave up or "converged" to SO2 beside H2 with no H2S at all. They stay in the full
+// system and reach an equilibrium that holds H2S and sulfur vapour; with oxygen left after the
+// NH3 too, the oxygen-excess system is still taken.
+TEST(RestrictedSolve, AmmoniaThatTakesTheOxygenKeepsTheFullSystem) {
+  const Composition ammoniaLimit =
+      Feed({{sp::H2S, 20}, {sp::NH3, 20}, {sp::O2, 30}, {sp::CO2, 3}, {sp::N2, 100}});
+  // A furnace's acid gas with its air: H2S 30, NH3 60, H2O 10 and 45 O2, the NH3's whole need.
+  const Composition ammoniaFurnace =
+      Feed({{sp::H2S, 30}, {sp::NH3, 60}, {sp::H2O, 10}, {sp::O2, 45}, {sp::N2, 169.2}});
+  const struct {
+    const char* Name;
+    Composition Feed;
+    double TemperatureK;
+  } cases[] = {
+      {"ammonia limit, cold", ammoniaLimit, 348.15},
+      {"ammonia limit, hot", ammoniaLimit, 1273.15},
+      {"furnace gas", ammoniaFurnace, 1355.552716},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SolverRig rig;
+    const auto o = rig.Solve(c.Feed, c.TemperatureK);
+    ASSERT_EQ(o.status, 1);
+    EXPECT_FALSE(rig.solver.State().ReducedSystem);
+    EXPECT_GT(o.result[sp::H2S], 1e-3);
+    EXPECT_GT(o.result[sp::S2] + o.result[sp::S6] + o.result[sp::S8], 1e-3);
+    ExpectRestrictedEquilibrium(rig, c.Feed, o.result, c.TemperatureK, 1.0, {}, 1e-6, 1e-6, 1e-12);
+  }
+
+  Composition oxygenLeft = ammoniaLimit;
+  oxygenLeft[sp::O2] = 50.0;  // 30 for the H2S, 15 for the NH3, 5 left
+  SolverRig rig;
+  const auto o = rig.Solve(oxygenLeft, 1273.15);
+  ASSERT_EQ(o.status, 1);
+  EXPECT_TRUE(rig.solver.State().ReducedSystem);
+  EXPECT_GT(o.result[sp::O2], 4.0);
 }
 
 TEST(RestrictedSolve, AResultThatBreaksTheMassBalanceIsNotASolution) {
