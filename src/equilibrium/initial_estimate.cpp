@@ -68,10 +68,9 @@ void EquilibriumSolver::EstimateFixedShares(const SpeciesAmounts& l) {
 // the vapour stays in the full system, where a row of the matrix holds its atoms.
 //
 // The oxygen-excess system has no H2S and no sulfur vapour: it is sound only where oxygen is left
-// once the NH3 is burnt too. An H2S/O2 ratio within 2/3 whose oxygen the NH3 takes first would
-// give it a negative O2, H2 in its place, and a "solution" of SO2 beside H2 that no equilibrium
-// holds; such a feed stays in the full system, the oxygen the NH3 leaves burning what H2S it
-// can.
+// once the NH3, H2, CO, COS and CS2 are burnt too. An H2S/O2 ratio within 2/3 whose oxygen they
+// take first would leave H2 beside SO2 in a "solution" no equilibrium holds (with NH3, a negative
+// O2 too); such a feed stays in the full system, the oxygen they leave burning what H2S it can.
 void EquilibriumSolver::EstimateOxygenUse(const SpeciesAmounts& l) {
   SpeciesAmounts& y = state_.InitialAmounts;
   const double vapour = VapourSulfurAtoms(l);
@@ -84,9 +83,12 @@ void EquilibriumSolver::EstimateOxygenUse(const SpeciesAmounts& l) {
   if (XReal(l[sp::O2]) > XReal(0.0)) {
     const double ratio = (XReal(l[sp::H2S]) / l[sp::O2]).ToDouble();
     const XReal twoThirds = XReal(2.0L) / XReal(3.0L);
-    // O2 left when the H2S, the NH3 and the vapour are all burnt (to SO2, H2O and N2).
+    // O2 the other fuels take: the vapour, H2, CO, COS and CS2 (to SO2, H2O and CO2).
+    const XReal otherFuels = XReal(vapour) + XReal(0.5) * l[sp::H2] + XReal(0.5) * l[sp::CO] +
+                             XReal(1.5) * l[sp::COS] + XReal(3.0) * l[sp::CS2];
+    // O2 left when the H2S, the NH3 and the other fuels are all burnt.
     const XReal oxygenLeft =
-        XReal(l[sp::O2]) - XReal(1.5) * l[sp::H2S] - XReal(0.75) * l[sp::NH3] - vapour;
+        XReal(l[sp::O2]) - XReal(1.5) * l[sp::H2S] - XReal(0.75) * l[sp::NH3] - otherFuels;
     if (XReal(ratio) <= twoThirds && XReal(vapour) > XReal(0.0) && oxygenLeft <= XReal(0.0)) {
       // The H2S burns to SO2; what oxygen is left burns part of the vapour.
       const XReal forVapour = XReal(y[sp::O2]) - XReal(1.5) * l[sp::H2S];
@@ -97,8 +99,10 @@ void EquilibriumSolver::EstimateOxygenUse(const SpeciesAmounts& l) {
       y[sp::S8] = ((XReal(vapour) - vapourBurnt) / 8.0).ToDouble();
       y[sp::O2] = 0.0;
     } else if (XReal(ratio) <= twoThirds && oxygenLeft < XReal(0.0)) {
-      const XReal forH2S = XReal(y[sp::O2]) > XReal(0.0) ? XReal(y[sp::O2]) : XReal(0.0);
-      const XReal burnt = twoThirds * forH2S;  // below the H2S: oxygenLeft < 0
+      // What the NH3 and the other fuels leave of the oxygen: short of the H2S's need.
+      const XReal spare = XReal(y[sp::O2]) - otherFuels;
+      const XReal forH2S = spare > XReal(0.0) ? spare : XReal(0.0);
+      const XReal burnt = twoThirds * forH2S;
       y[sp::H2S] = (XReal(l[sp::H2S]) - burnt).ToDouble();
       y[sp::SO2] = (burnt + l[sp::SO2]).ToDouble();
       y[sp::H2O] = (XReal(y[sp::H2O]) + burnt).ToDouble();

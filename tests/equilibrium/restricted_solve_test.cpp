@@ -322,10 +322,10 @@ TEST(RestrictedSolve, FeedsTheDampedIterationCannotSolveAreAnswered) {
 }
 
 // The oxygen-excess system has no H2S and no sulfur vapour. An H2S/O2 ratio within 2/3 whose
-// oxygen the NH3 takes first once put these feeds there, with a negative O2: the damped iteration
-// then either gave up or "converged" to SO2 beside H2 with no H2S at all. They stay in the full
-// system and reach an equilibrium that holds H2S and sulfur vapour; with oxygen left after the
-// NH3 too, the oxygen-excess system is still taken.
+// oxygen the NH3 or H2 takes first once put these feeds there (with NH3, a negative O2): the
+// damped iteration then either gave up or "converged" to SO2 beside H2 with no H2S at all. They
+// stay in the full system and reach an equilibrium that holds H2S and sulfur vapour; with oxygen
+// left after the NH3 too, the oxygen-excess system is still taken.
 TEST(RestrictedSolve, AmmoniaThatTakesTheOxygenKeepsTheFullSystem) {
   const Composition ammoniaLimit =
       Feed({{sp::H2S, 20}, {sp::NH3, 20}, {sp::O2, 30}, {sp::CO2, 3}, {sp::N2, 100}});
@@ -337,6 +337,10 @@ TEST(RestrictedSolve, AmmoniaThatTakesTheOxygenKeepsTheFullSystem) {
     Composition Feed;
     double TemperatureK;
   } cases[] = {
+      {"H2 takes the oxygen", Feed({{sp::H2S, 10}, {sp::O2, 15}, {sp::H2, 20}, {sp::N2, 50}}),
+       1273.15},
+      {"CO takes the oxygen", Feed({{sp::H2S, 10}, {sp::O2, 15}, {sp::CO, 20}, {sp::N2, 50}}),
+       1273.15},
       {"ammonia limit, cold", ammoniaLimit, 348.15},
       {"ammonia limit, hot", ammoniaLimit, 1273.15},
       {"furnace gas", ammoniaFurnace, 1355.552716},
