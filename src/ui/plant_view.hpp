@@ -30,6 +30,7 @@ struct PlantRun {
   bool Closed = false;  // with the tail-gas unit
   Composition Feed{};   // the fresh acid gas as the core took it
   TrainConditions Conditions{};
+  TailGasConditions TailGas{};  // what the tail-gas unit ran with, when Closed
   FlowSettings Flows{};
   const TrainResult& Train() const { return Unit.Train; }
   const SulfurRecoveryUnitResult* ClosedUnit() const { return Closed ? &Unit : nullptr; }

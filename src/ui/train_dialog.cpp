@@ -418,9 +418,9 @@ void TTrainDialog::CalculateClick() {
     run.Conditions = conditions;
     run.Flows = settings.Flows;
     run.Closed = TailGasCheck->isChecked();
+    run.TailGas = TailGasConditionsOf(settings.TailGas);
     if (run.Closed)
-      run.Unit =
-          SulfurRecoveryUnit(solver, run.Feed, conditions, TailGasConditionsOf(settings.TailGas));
+      run.Unit = SulfurRecoveryUnit(solver, run.Feed, conditions, run.TailGas);
     else
       run.Unit.Train = ClausTrain(solver, run.Feed, conditions);
     result_ = run.Unit.Train;

@@ -87,6 +87,22 @@ QString SettingsHtml(const PlantRun& run, const PlantUnits& units) {
   rows += Row({QCoreApplication::translate("tav::TrainReport", "Unidad de cola (TGTU)"),
                run.Closed ? QCoreApplication::translate("tav::TrainReport", "sí")
                           : QCoreApplication::translate("tav::TrainReport", "no")});
+  if (run.Closed) {
+    const TailGasConditions& g = run.TailGas;
+    rows +=
+        Row({QCoreApplication::translate("tav::TrainReport", "Hidrogenación: entrada, H2 mín."),
+             t(g.HydrogenationInletK) + ", " + PlantNumber(100.0 * g.LeastHydrogenDryFraction, 2) +
+                 " % " + QCoreApplication::translate("tav::TrainReport", "seco")});
+    rows += Row({QCoreApplication::translate("tav::TrainReport", "Enfriamiento, salida"),
+                 t(g.QuenchOutletK)});
+    rows +=
+        Row({QCoreApplication::translate("tav::TrainReport", "Amina: H2S tratado, CO2 absorbido"),
+             PlantNumber(g.H2SSlipPpmv, 1) + " ppmv, " +
+                 PlantNumber(100.0 * g.CO2AbsorbedFraction, 1) + " %"});
+    rows += Row({QCoreApplication::translate("tav::TrainReport", "Tambor de reflujo"),
+                 t(g.RefluxDrumK) + ", " + PlantNumber(units.Pressure(g.RefluxDrumPressureAtm), 2) +
+                     " " + Utf8(units.PressureSymbol())});
+  }
   return Table(rows);
 }
 

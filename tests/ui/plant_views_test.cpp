@@ -32,6 +32,7 @@
 #include "ui/plant_view.hpp"
 #include "ui/tgtu_dialog.hpp"
 #include "ui/train_dialog.hpp"
+#include "ui/train_report_pdf.hpp"
 
 namespace tav::test {
 
@@ -316,6 +317,13 @@ class PlantViewsTest : public QObject {
     tailGas.H2SSlipPpmv = 250.0;
     QCOMPARE(run.Unit.Recovery,
              SulfurRecoveryUnit(solver, run.Feed, run.Conditions, tailGas).Recovery);
+
+    // The printed report gives the settings the unit ran with.
+    TrainReportInput report;
+    report.Run = &run;
+    report.System = UnitSystem::SI;
+    const QString html = TrainReportHtml(report);
+    QVERIFY2(html.contains("250.0 ppmv, 15.0 %"), qPrintable(html));
 
     QVERIFY(Main().SaveCase(Path("cola.json")));
     const TgtuSettings saved = TgtuSettingsOf(ReadCaseFile(Path("cola.json").toStdString()), "c");

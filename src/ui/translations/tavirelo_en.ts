@@ -1794,6 +1794,26 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
         <source>Ninguno.</source>
         <translation>None.</translation>
     </message>
+    <message>
+        <source>Hidrogenación: entrada, H2 mín.</source>
+        <translation>Hydrogenation: inlet, least H2</translation>
+    </message>
+    <message>
+        <source>seco</source>
+        <translation>dry</translation>
+    </message>
+    <message>
+        <source>Enfriamiento, salida</source>
+        <translation>Quench outlet</translation>
+    </message>
+    <message>
+        <source>Amina: H2S tratado, CO2 absorbido</source>
+        <translation>Amine: treated H2S, CO2 absorbed</translation>
+    </message>
+    <message>
+        <source>Tambor de reflujo</source>
+        <translation>Reflux drum</translation>
+    </message>
 </context>
 <context>
     <name>tav::TrainWarnings</name>
