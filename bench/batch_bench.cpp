@@ -40,8 +40,8 @@ void BM_TrainInTheCore(benchmark::State& state) {
 }
 BENCHMARK(BM_TrainInTheCore)->Unit(benchmark::kMillisecond);
 
-// The same train as the module runs it: options parsed, case read and checked, bank loaded, JSON
-// written.
+// The same train through the entry point: options parsed, case read and checked, bank read from
+// its file, JSON written.
 void BM_TrainThroughTheEntryPoint(benchmark::State& state) {
   const Json problem = Json::parse(kCase);
   const Json options = Json::parse(R"({"air_for_ratio": 2.0})");
@@ -50,6 +50,18 @@ void BM_TrainThroughTheEntryPoint(benchmark::State& state) {
         cli::RunCommandJson("train", problem, options, TAV_BANK_FILE, kPlaces).Text);
 }
 BENCHMARK(BM_TrainThroughTheEntryPoint)->Unit(benchmark::kMillisecond);
+
+// The same with the bank read once and shared, as batch and the Python module call it.
+void BM_TrainThroughTheEntryPointSharedBank(benchmark::State& state) {
+  const Json problem = Json::parse(kCase);
+  const Json options = Json::parse(R"({"air_for_ratio": 2.0})");
+  cli::BankShelf shelf;
+  const cli::ProgramPlaces places{kPlaces.ProgramDir, kPlaces.InstalledBank, &shelf};
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        cli::RunCommandJson("train", problem, options, TAV_BANK_FILE, places).Text);
+}
+BENCHMARK(BM_TrainThroughTheEntryPointSharedBank)->Unit(benchmark::kMillisecond);
 
 void BM_BatchOf1000Trains(benchmark::State& state) {
   std::string lines;

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -120,6 +121,28 @@ void BM_NewtonPasses(benchmark::State& st) {
       static_cast<double>(passes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NewtonPasses)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A warm solve: the solve at 1273.15 K started from the answer 10 K below, as a sweep or a search
+// starts each point from its neighbour. Only the warm solve is timed (manual time); each
+// iteration opens its own scope so that the neighbour is the only stored answer.
+void BM_WarmSolve(benchmark::State& st) {
+  NullSink viewer, messages;
+  EquilibriumSolver solver(Bank(), {viewer, messages});
+  const Composition feed = DefaultFeed();
+  SolveResult result;
+  for (auto _ : st) {
+    const WarmStartScope scope(solver);
+    solver.SolveRestrictedEquilibrium(feed, {}, 1263.15, 1.0);
+    const auto start = std::chrono::steady_clock::now();
+    result = solver.SolveRestrictedEquilibrium(feed, {}, 1273.15, 1.0);
+    const auto stop = std::chrono::steady_clock::now();
+    st.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+    benchmark::DoNotOptimize(result);
+  }
+  if (result.Status != SolveStatus::Solved || !result.WarmStart) st.SkipWithError("no warm answer");
+  st.counters["passes"] = result.NewtonPasses;
+}
+BENCHMARK(BM_WarmSolve)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // What sets the floor of a pass: a pass takes 28 extended-precision exponentials (14 mole
 // fractions, 14 in the residuals).

@@ -140,6 +140,11 @@ class EquilibriumSolver {
   // last_ with the counters of this solve.
   const SolveResult& Finished();
 
+  // EstimateInitialComposition in two halves, for a warm start that may not need the second: the
+  // system (fixed shares, oxygen, matrix), then the start fractions (the sulfur vapour's Claus
+  // estimate, the held amounts). Each sets SolveStatus -1 where the whole would.
+  void EstimateSystem();
+  void EstimateStartFractions();
   // The steps of EstimateInitialComposition, on InitialAmounts; `l` is the input as it came.
   void EstimateFixedShares(const SpeciesAmounts& l);
   void EstimateOxygenUse(const SpeciesAmounts& l);

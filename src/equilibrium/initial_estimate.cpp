@@ -46,6 +46,36 @@ void EquilibriumSolver::EstimateInitialComposition() {
   }
 }
 
+void EquilibriumSolver::EstimateSystem() {
+  EquilibriumState& s = state_;
+  try {
+    s.InertAmount = 0.0;
+    s.ReducedSystem = false;
+    s.ElementCount = s.ConstraintCount;
+    const SpeciesAmounts l = s.InputAmounts;
+    s.InitialAmounts.Fill(0.0);
+    EstimateFixedShares(l);
+    EstimateOxygenUse(l);
+    BuildExtendedMatrix();
+  } catch (const NumericFailure&) {
+    s.SolveStatus = -1;
+  }
+}
+
+// The vapour's estimate reads only the input, the oxygen's estimate and the temperature, none of
+// which building the matrix changes, so it gives what it gives before the matrix is built.
+void EquilibriumSolver::EstimateStartFractions() {
+  EquilibriumState& s = state_;
+  try {
+    const SpeciesAmounts l = s.InputAmounts;
+    if (!s.ReducedSystem) EstimateSulfurVapour(l);
+    PlaceRestrictedAmounts();
+    ComputeInitialFractions();
+  } catch (const NumericFailure&) {
+    s.SolveStatus = -1;
+  }
+}
+
 // Fixed shares of the input for the species no reaction below estimates.
 void EquilibriumSolver::EstimateFixedShares(const SpeciesAmounts& l) {
   SpeciesAmounts& y = state_.InitialAmounts;

@@ -160,12 +160,20 @@ void EquilibriumSolver::TakeInput(const Composition& burnt,
 
 bool EquilibriumSolver::TryDampedIteration() {
   EquilibriumState& s = state_;
-  EstimateInitialComposition();
+  // A warm start begins at its neighbour's fractions, so the estimate's (a Claus extent search,
+  // a sixth of a warm solve) are made only if the cold start follows. Where a trace would show
+  // the estimate, or the entries of its failures, it is made first as always.
+  const bool deferred = warmDepth_ > 0 && traces_.Viewer.Discards() && traces_.Messages.Discards();
+  if (deferred)
+    EstimateSystem();
+  else
+    EstimateInitialComposition();
   if (s.SolveStatus != -1 && warmDepth_ > 0 && TryWarmIteration()) {
     warmAnswered_ = true;
     iterationAnswered_ = true;
     return true;
   }
+  if (deferred && s.SolveStatus != -1) EstimateStartFractions();
   if (s.SolveStatus != -1) StartFromEstimate();
   bool answered = s.SolveStatus != -1;
   if (answered) {

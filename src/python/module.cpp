@@ -1,5 +1,6 @@
 // _tavirelo: the command line's entry point for Python. The core runs without the interpreter
-// lock; each call builds all it uses, so calls from several threads share nothing.
+// lock; each call builds all it uses but the data bank, which calls share read-only, so calls from
+// several threads run at once.
 
 #include <cstdint>
 #include <exception>
@@ -46,6 +47,13 @@ Json ParseGiven(const std::optional<std::string>& text, const char* what) {
   }
 }
 
+// The banks this process has read, by file: a DataBank reads its bank once, and the objects, the
+// module's helpers and a study's workers naming one file share it.
+tav::cli::BankShelf& Shelf() {
+  static tav::cli::BankShelf shelf;
+  return shelf;
+}
+
 std::string Run(const std::string& command, const std::optional<std::string>& caseText,
                 const std::optional<std::string>& optionsText, const std::string& bank,
                 const std::string& programDir) {
@@ -57,7 +65,7 @@ std::string Run(const std::string& command, const std::optional<std::string>& ca
       // A train that stopped at a unit is no error here: its status is in its result.
       result = tav::cli::RunCommandJson(command, ParseGiven(caseText, "case"),
                                         ParseGiven(optionsText, "options"), bank,
-                                        {programDir, TAV_INSTALLED_BANK})
+                                        {programDir, TAV_INSTALLED_BANK, &Shelf()})
                    .Text;
     } catch (...) {
       failure = std::current_exception();
@@ -72,8 +80,7 @@ std::string FindBank(const std::optional<std::string>& requested, const std::str
     std::optional<fs::path> given;
     if (requested) given = *requested;
     const fs::path path = tav::cli::ChooseDataBank(given, ".", programDir, TAV_INSTALLED_BANK);
-    tav::DataBank bank;  // a bank that cannot be used fails here, not at each calculation
-    tav::LoadDataBank(bank, path);
+    Shelf().Bank(path);  // a bank that cannot be used fails here, not at each calculation
     return path.string();
   } catch (...) {
     RaiseAsPython(std::current_exception());

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -240,6 +242,8 @@ TEST(RunCommandJson, GivesWhatTheProgramsJsonGives) {
       {"unit", R"({"air_for_tail_ratio": 2, "h2s_slip_ppmv": 20})",
        "--air-for-tail-ratio 2 --h2s-slip-ppmv 20"},
   };
+  BankShelf shelf;
+  const ProgramPlaces shelved{kNowhere.ProgramDir, kNowhere.InstalledBank, &shelf};
   for (const Row& row : rows) {
     const std::string command = std::string(TAV_CLI) + " " + row.Command + " --problem " +
                                 (dir / "case.json").string() + " --bank " + TAV_BANK_FILE + " " +
@@ -259,6 +263,13 @@ TEST(RunCommandJson, GivesWhatTheProgramsJsonGives) {
                   .Text,
               expected)
         << keyword;
+    // The same from a shelved bank, the first call reading it and the second sharing that copy.
+    for (int call = 1; call <= 2; ++call)
+      EXPECT_EQ(RunCommandJson(row.Command, Json::parse(kCase), Json::parse(row.Options),
+                               TAV_BANK_FILE, shelved)
+                    .Text,
+                expected)
+          << row.Command << " from the shelf, call " << call;
   }
   fs::remove_all(dir);
 
@@ -274,6 +285,86 @@ TEST(RunCommandJson, GivesWhatTheProgramsJsonGives) {
                IoError);
   EXPECT_THROW(RunCommandJson("fly", Json::parse(kCase), nullptr, TAV_BANK_FILE, kNowhere),
                BadInput);
+}
+
+// A command named first has only its own options built; an option first builds every command.
+// Both must answer alike: help, refusals, a word that is another command, results, and --lang
+// after the command.
+TEST(RunCommandLine, ACommandNamedFirstAnswersAsWithEveryCommandBuilt) {
+  const std::string bank = TAV_BANK_FILE;
+  struct Row {
+    const char* Lang;
+    std::vector<std::string> Args;
+  };
+  const std::vector<Row> rows = {
+      // Help of commands whose options exclude at most one other each: CLI11 lists a longer
+      // exclusion in the order of the options' addresses.
+      {"en", {"sweep", "--help"}},
+      {"en", {"solve", "--help"}},
+      {"es", {"batch", "--help"}},
+      {"en", {"train", "report"}},
+      {"en", {"train", "--problem", "-", "--no-such-option"}},
+      {"en", {"solve", "--problem", "-", "--bank", bank}},
+      {"es", {"sweep", "--problem", "-", "--from-c", "900", "--to-c", "1000", "--step-c", "x"}},
+      {"en", {"batch", "--jobs", "0"}},
+      {"en",
+       {"furnace", "--problem", "-", "--bank", bank, "--air-for-ratio", "--oxidant-mol", "3"}},
+      {"es", {"train", "--problem", "-", "--bank", bank, "--air-for-ratio", "2", "--json"}},
+      {"en", {"solve", "--problem", "-", "--bank", bank, "--temperature-k", "1300", "--json"}},
+  };
+  const auto run = [](const std::vector<std::string>& args) {
+    std::istringstream in(kCase);
+    std::ostringstream out, err;
+    std::string refused;
+    int status = -1;
+    try {
+      status = RunCommandLine(args, CommandStreams{in, out, err}, kNowhere).Status;
+    } catch (const BadInput& error) {
+      refused = error.what();
+    }
+    return std::tuple{status, out.str(), err.str(), refused};
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> named = row.Args;
+    named.insert(named.end(), {"--lang", row.Lang});
+    std::vector<std::string> optionFirst{"--lang", row.Lang};
+    optionFirst.insert(optionFirst.end(), row.Args.begin(), row.Args.end());
+    const auto answer = run(named);
+    EXPECT_EQ(answer, run(optionFirst)) << row.Args[0] << " " << row.Args[1];
+    // Each row says something: its output, or why it was refused.
+    EXPECT_FALSE(std::get<1>(answer).empty() && std::get<3>(answer).empty()) << row.Args[1];
+  }
+}
+
+// The shelf hands out one copy per file while the file stays as it was read, and reads a file
+// written since; a file gone is the loader's failure, not a stale copy.
+TEST(BankShelf, SharesOneReadingAndReadsAWrittenFileAgain) {
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / ("tavirelo-shelf-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path first = dir / "first.ban", second = dir / "second.ban";
+  fs::copy_file(TAV_BANK_FILE, first, fs::copy_options::overwrite_existing);
+  fs::copy_file(TAV_BANK_FILE, second, fs::copy_options::overwrite_existing);
+  BankShelf shelf;
+  const std::shared_ptr<const DataBank> read = shelf.Bank(first);
+  EXPECT_EQ(shelf.Bank(first), read);
+  EXPECT_NE(shelf.Bank(second), read);
+
+  DataBank direct;
+  LoadDataBank(direct, TAV_BANK_FILE);
+  EXPECT_EQ(read->GasConstant, direct.GasConstant);
+  EXPECT_EQ(read->ElementMatrix[5][14], direct.ElementMatrix[5][14]);
+  EXPECT_EQ(read->Block3[24], direct.Block3[24]);
+
+  // Written again (a later time): a new reading.
+  fs::last_write_time(first, fs::last_write_time(first) + std::chrono::seconds(5));
+  const std::shared_ptr<const DataBank> again = shelf.Bank(first);
+  EXPECT_NE(again, read);
+  EXPECT_EQ(shelf.Bank(first), again);
+
+  fs::remove(first);
+  EXPECT_THROW(shelf.Bank(first), IoError);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -140,8 +140,10 @@ TEST(WarmStart, AgreesWithTheColdStartOverTheFeedTable) {
 }
 
 // A neighbour far away (another temperature band, another pressure) still gives the answer:
-// its start either converges to it or hands over to the cold start.
+// its start either converges to it or hands over to the cold start, which then makes the start
+// estimate the warm attempt did without and gives the cold solve's bits.
 TEST(WarmStart, AFarNeighbourStillGivesTheColdAnswer) {
+  int handedOver = 0;
   for (const WarmCase& c : kCases) {
     SCOPED_TRACE(c.Name);
     for (const auto& [from, to] : {std::pair{2300.0, 350.0}, std::pair{350.0, 2300.0},
@@ -156,7 +158,42 @@ TEST(WarmStart, AFarNeighbourStillGivesTheColdAnswer) {
       ASSERT_EQ(answer.Status, cold.Status);
       if (cold.Status == SolveStatus::Solved) {
         EXPECT_LE(WorstRelative(*answer.Amounts, *cold.Amounts), 1e-10);
+        if (!answer.WarmStart && cold.SecondMethodIterations == 0) {
+          ++handedOver;
+          EXPECT_EQ(*answer.Amounts, *cold.Amounts);
+          EXPECT_EQ(answer.NewtonPasses, cold.NewtonPasses);
+        }
       }
+    }
+  }
+  EXPECT_GT(handedOver, 0);  // some far starts do hand over
+}
+
+// A solver whose traces are discarded leaves the start estimate until a cold start needs it; one
+// whose traces are kept makes it first. Along the same sweep both give the same bits.
+TEST(WarmStart, TracesKeptOrNotGiveTheSameAnswers) {
+  for (const WarmCase& c : kCases) {
+    SCOPED_TRACE(c.Name);
+    NullSink nullViewer, nullMessages;
+    MemorySink viewer, messages;
+    EquilibriumSolver quiet(ShippedBank(), TraceFiles{nullViewer, nullMessages});
+    EquilibriumSolver traced(ShippedBank(), TraceFiles{viewer, messages});
+    const WarmStartScope quietScope(quiet);
+    const WarmStartScope tracedScope(traced);
+    // Up the range and back down, with jumps across the bands that make some starts hand over.
+    for (const double t : {350.0, 425.0, 500.0, 650.0, 800.0, 950.0, 1273.15, 1600.0, 2300.0, 600.0,
+                           1100.0, 400.0}) {
+      SCOPED_TRACE("T " + std::to_string(t) + " K");
+      const SolveResult a = quiet.SolveRestrictedEquilibrium(c.Feed, c.Restrictions, t, 1.0);
+      const SolveResult b = traced.SolveRestrictedEquilibrium(c.Feed, c.Restrictions, t, 1.0);
+      ASSERT_EQ(a.Status, b.Status);
+      EXPECT_EQ(a.WarmStart, b.WarmStart);
+      EXPECT_EQ(a.NewtonPasses, b.NewtonPasses);
+      if (a.Status == SolveStatus::Solved) {
+        EXPECT_EQ(*a.Amounts, *b.Amounts);
+      }
+      viewer.Clear();
+      messages.Clear();
     }
   }
 }

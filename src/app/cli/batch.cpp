@@ -88,6 +88,11 @@ int RunBatch(const CommandStreams& io, unsigned jobs, const std::filesystem::pat
   if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
   jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, std::max<std::size_t>(lines.size(), 1)));
 
+  // Every line naming the same bank file shares one copy of it, read once.
+  BankShelf shelf;
+  ProgramPlaces shared = places;
+  if (shared.Banks == nullptr) shared.Banks = &shelf;
+
   // Workers take the next line; the writer prints each as soon as those before it are done.
   std::vector<LineOutcome> outcomes(lines.size());
   std::vector<char> done(lines.size(), 0);
@@ -102,7 +107,7 @@ int RunBatch(const CommandStreams& io, unsigned jobs, const std::filesystem::pat
         if (next == lines.size()) return;
         index = next++;
       }
-      LineOutcome outcome = RunLine(lines[index], numbers[index], bank, places, voice);
+      LineOutcome outcome = RunLine(lines[index], numbers[index], bank, shared, voice);
       {
         std::lock_guard lock(mutex);
         outcomes[index] = std::move(outcome);

@@ -10,6 +10,7 @@
 
 #include "app/cli/command_line.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <sstream>
@@ -260,6 +261,11 @@ void ReadTrainLists(const TrainOptions& options, TrainRequest& train) {
   if (options.Steam->count() > 0) train.SteamBar = NumberList(options.SteamText);
 }
 
+// The command the arguments chose, among those built.
+bool Chosen(const CLI::App* command) {
+  return command != nullptr && command->parsed();
+}
+
 }  // namespace
 
 RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStreams& io,
@@ -277,6 +283,14 @@ RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStr
   const CLI::Validator number(NumberText, "NUMBER");
   const CLI::Validator numberList(NumberListText, "LIST");
   app.require_subcommand(1);
+  // A line of a batch or a call of the Python module names its command first: only that command's
+  // options are built, as building every command's took a sixth of a short train's time. A first
+  // word that names no command (help, a misspelling, an option first) builds them all.
+  constexpr std::string_view kCommands[] = {"report", "solve", "sweep",       "furnace",
+                                            "train",  "unit",  "train-sweep", "batch"};
+  const bool named = !args.empty() && std::find(std::begin(kCommands), std::end(kCommands),
+                                                args.front()) != std::end(kCommands);
+  const auto wanted = [&](std::string_view command) { return !named || args.front() == command; };
   // The program speaks English; --lang es gives the Spanish of the core and of its report.
   std::string languageCode = "en";
   app.add_option("--lang", languageCode,
@@ -289,222 +303,258 @@ RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStr
   report.InstalledBank = places.InstalledBank;
   bool raw = false;
   bool json = false;
-  auto* reportCommand = app.add_subcommand(
-      "report", "Run the whole calculation and print its report (UTF-8 text by default).");
-  reportCommand->add_option(
-      "--problem", report.ProblemFile,
-      "Problem file (JSON), - reads it from standard input; the default problem "
-      "when left out");
-  reportCommand->add_option("--bank", report.BankFile,
-                            "Data bank; else banco.ban in --workdir (the current directory "
-                            "without it), beside the program, then the installed one");
-  reportCommand->add_option("--workdir", report.WorkDir,
-                            "Where the run writes its files (created when missing); without it a "
-                            "private temporary folder, removed at the end");
-  auto* rawFlag = reportCommand->add_flag("--raw", raw, "The exact bytes of the report file");
-  reportCommand->add_flag("--json", json, "The results as JSON")->excludes(rawFlag);
-  reportCommand->add_flag(
-      "--keep-traces", report.KeepTraces,
-      "Keep the trace files as visor.txt and mensajes.txt (UTF-8) in the working "
-      "folder (the private one is then kept and named)");
+  CLI::App* reportCommand = nullptr;
+  if (wanted("report")) {
+    reportCommand = app.add_subcommand(
+        "report", "Run the whole calculation and print its report (UTF-8 text by default).");
+    reportCommand->add_option(
+        "--problem", report.ProblemFile,
+        "Problem file (JSON), - reads it from standard input; the default problem "
+        "when left out");
+    reportCommand->add_option("--bank", report.BankFile,
+                              "Data bank; else banco.ban in --workdir (the current directory "
+                              "without it), beside the program, then the installed one");
+    reportCommand->add_option("--workdir", report.WorkDir,
+                              "Where the run writes its files (created when missing); without it a "
+                              "private temporary folder, removed at the end");
+    auto* rawFlag = reportCommand->add_flag("--raw", raw, "The exact bytes of the report file");
+    reportCommand->add_flag("--json", json, "The results as JSON")->excludes(rawFlag);
+    reportCommand->add_flag(
+        "--keep-traces", report.KeepTraces,
+        "Keep the trace files as visor.txt and mensajes.txt (UTF-8) in the working "
+        "folder (the private one is then kept and named)");
+  }
 
   SolveRequest solve;
   solve.ProgramDir = report.ProgramDir;
   solve.InstalledBank = places.InstalledBank;
-  auto* solveCommand =
-      app.add_subcommand("solve", "One restricted equilibrium solve of the problem's feed.");
-  solveCommand
-      ->add_option("--problem", solve.ProblemFile,
-                   "Problem file (JSON); - reads it from standard input")
-      ->required();
-  solveCommand->add_option("--temperature-k", solve.TemperatureK, "Temperature in K")
-      ->required()
-      ->check(number);
-  solveCommand
-      ->add_option("--pressure-atm", solve.PressureAtm,
-                   "Pressure in atm; the problem's when left out")
-      ->check(number);
-  solveCommand->add_flag("--unrestricted", solve.Unrestricted, "Ignore the problem's restrictions");
-  solveCommand->add_option("--bank", solve.BankFile,
-                           "Data bank; else banco.ban in the current directory, beside the "
-                           "program, then the installed one");
-  solveCommand->add_flag("--json", solve.Json, "The result as JSON");
+  solve.Banks = places.Banks;
+  CLI::App* solveCommand = nullptr;
+  if (wanted("solve")) {
+    solveCommand =
+        app.add_subcommand("solve", "One restricted equilibrium solve of the problem's feed.");
+    solveCommand
+        ->add_option("--problem", solve.ProblemFile,
+                     "Problem file (JSON); - reads it from standard input")
+        ->required();
+    solveCommand->add_option("--temperature-k", solve.TemperatureK, "Temperature in K")
+        ->required()
+        ->check(number);
+    solveCommand
+        ->add_option("--pressure-atm", solve.PressureAtm,
+                     "Pressure in atm; the problem's when left out")
+        ->check(number);
+    solveCommand->add_flag("--unrestricted", solve.Unrestricted,
+                           "Ignore the problem's restrictions");
+    solveCommand->add_option("--bank", solve.BankFile,
+                             "Data bank; else banco.ban in the current directory, beside the "
+                             "program, then the installed one");
+    solveCommand->add_flag("--json", solve.Json, "The result as JSON");
+  }
 
   SweepRequest sweep;
   sweep.ProgramDir = report.ProgramDir;
   sweep.InstalledBank = places.InstalledBank;
-  auto* sweepCommand = app.add_subcommand(
-      "sweep",
-      "Equilibrium of the problem's feed over a range of temperatures (and pressures): one line "
-      "per point with status, conversion and the 14 amounts (CSV by default).");
-  sweepCommand
-      ->add_option("--problem", sweep.ProblemFile,
-                   "Problem file (JSON); - reads it from standard input")
-      ->required();
-  sweepCommand->add_option("--from-c", sweep.FromC, "First temperature in °C")
-      ->required()
-      ->check(number);
-  sweepCommand->add_option("--to-c", sweep.ToC, "Last temperature in °C")
-      ->required()
-      ->check(number);
-  sweepCommand->add_option("--step-c", sweep.StepC, "Temperature step in °C (above 0)")
-      ->required()
-      ->check(number);
-  sweepCommand
-      ->add_option("--pressure-atm", sweep.PressuresAtm,
-                   "Pressure in atm; may be given more than once, or as a list (1,2); the "
-                   "problem's when left out")
-      ->take_all()
-      ->delimiter(',')
-      ->check(number);
-  sweepCommand->add_flag("--restricted", sweep.Restricted,
-                         "Hold the problem's restrictions (unrestricted by default)");
-  sweepCommand->add_option("--bank", sweep.BankFile,
-                           "Data bank; else banco.ban in the current directory, beside the "
-                           "program, then the installed one");
-  bool sweepCsv = false;
-  auto* csvFlag = sweepCommand->add_flag("--csv", sweepCsv, "CSV with a header line (the default)");
-  sweepCommand->add_flag("--json", sweep.Json, "An array of JSON objects")->excludes(csvFlag);
+  sweep.Banks = places.Banks;
+  CLI::App* sweepCommand = nullptr;
+  bool sweepCsv = false;  // bound by the parser: it lives as long as the parse
+  if (wanted("sweep")) {
+    sweepCommand = app.add_subcommand(
+        "sweep",
+        "Equilibrium of the problem's feed over a range of temperatures (and pressures): one line "
+        "per point with status, conversion and the 14 amounts (CSV by default).");
+    sweepCommand
+        ->add_option("--problem", sweep.ProblemFile,
+                     "Problem file (JSON); - reads it from standard input")
+        ->required();
+    sweepCommand->add_option("--from-c", sweep.FromC, "First temperature in °C")
+        ->required()
+        ->check(number);
+    sweepCommand->add_option("--to-c", sweep.ToC, "Last temperature in °C")
+        ->required()
+        ->check(number);
+    sweepCommand->add_option("--step-c", sweep.StepC, "Temperature step in °C (above 0)")
+        ->required()
+        ->check(number);
+    sweepCommand
+        ->add_option("--pressure-atm", sweep.PressuresAtm,
+                     "Pressure in atm; may be given more than once, or as a list (1,2); the "
+                     "problem's when left out")
+        ->take_all()
+        ->delimiter(',')
+        ->check(number);
+    sweepCommand->add_flag("--restricted", sweep.Restricted,
+                           "Hold the problem's restrictions (unrestricted by default)");
+    sweepCommand->add_option("--bank", sweep.BankFile,
+                             "Data bank; else banco.ban in the current directory, beside the "
+                             "program, then the installed one");
+    auto* csvFlag =
+        sweepCommand->add_flag("--csv", sweepCsv, "CSV with a header line (the default)");
+    sweepCommand->add_flag("--json", sweep.Json, "An array of JSON objects")->excludes(csvFlag);
+  }
   FurnaceRequest furnace;
   furnace.ProgramDir = report.ProgramDir;
   furnace.InstalledBank = places.InstalledBank;
-  auto* furnaceCommand = app.add_subcommand(
-      "furnace",
-      "Adiabatic temperature of the problem's feed, and the oxidant for an H2S/SO2 ratio.");
-  furnaceCommand
-      ->add_option("--problem", furnace.ProblemFile,
-                   "Problem file (JSON); - reads it from standard input")
-      ->required();
-  furnaceCommand
-      ->add_option("--inlet-c", furnace.InletC,
-                   "Temperature of the feed and oxidant in C; the problem's "
-                   "inlet_temperature_C (25) when left out")
-      ->check(number);
-  furnaceCommand
-      ->add_option("--heat-loss-percent", furnace.HeatLossPercent,
-                   "Heat lost, percent of the heat released; the problem's (0)")
-      ->check(number);
-  furnaceCommand
-      ->add_option("--oxidant-o2", furnace.OxidantO2Fraction,
-                   "O2 mole fraction of the oxidant, 0.21 (air, with 3.76 N2) to 1; the "
-                   "problem's oxidant_o2_fraction (0.21)")
-      ->check(number);
-  auto* ratioOption =
-      furnaceCommand
-          ->add_option("--air-for-ratio", furnace.TargetRatio,
-                       "Add the oxidant that makes the gas's H2S/SO2 ratio this value (above 0, "
-                       "at most 1000); without a value the problem's target_ratio (2)")
-          ->expected(0, 1)
-          ->check(number);
-  furnaceCommand
-      ->add_option("--oxidant-mol", furnace.OxidantO2Mol,
-                   "Add this many moles of O2 with the oxidant and give the ratio it makes")
-      ->excludes(ratioOption)
-      ->check(number);
+  furnace.Banks = places.Banks;
+  CLI::App* furnaceCommand = nullptr;
+  CLI::Option* ratioOption = nullptr;
+  if (wanted("furnace")) {
+    furnaceCommand = app.add_subcommand(
+        "furnace",
+        "Adiabatic temperature of the problem's feed, and the oxidant for an H2S/SO2 ratio.");
+    furnaceCommand
+        ->add_option("--problem", furnace.ProblemFile,
+                     "Problem file (JSON); - reads it from standard input")
+        ->required();
+    furnaceCommand
+        ->add_option("--inlet-c", furnace.InletC,
+                     "Temperature of the feed and oxidant in C; the problem's "
+                     "inlet_temperature_C (25) when left out")
+        ->check(number);
+    furnaceCommand
+        ->add_option("--heat-loss-percent", furnace.HeatLossPercent,
+                     "Heat lost, percent of the heat released; the problem's (0)")
+        ->check(number);
+    furnaceCommand
+        ->add_option("--oxidant-o2", furnace.OxidantO2Fraction,
+                     "O2 mole fraction of the oxidant, 0.21 (air, with 3.76 N2) to 1; the "
+                     "problem's oxidant_o2_fraction (0.21)")
+        ->check(number);
+    ratioOption =
+        furnaceCommand
+            ->add_option("--air-for-ratio", furnace.TargetRatio,
+                         "Add the oxidant that makes the gas's H2S/SO2 ratio this value (above 0, "
+                         "at most 1000); without a value the problem's target_ratio (2)")
+            ->expected(0, 1)
+            ->check(number);
+    furnaceCommand
+        ->add_option("--oxidant-mol", furnace.OxidantO2Mol,
+                     "Add this many moles of O2 with the oxidant and give the ratio it makes")
+        ->excludes(ratioOption)
+        ->check(number);
 
-  const std::string flowUnitHelp =
-      "Unit of the case's feed amounts: mol (a batch), kmol/h, mol/s, lbmol/h, Nm3/h (0 C, 1 atm), "
-      "Sm3/h (15 C, 1 atm), MMSCFD (60 F, 14.696 psia) or kg/h; the case's flow_unit, else "
-      "kmol/h";
-  const std::string feedTotalHelp =
-      "Total feed in the flow unit: the feed's amounts are then proportions of it (by mole)";
-  furnaceCommand->add_option("--flow-unit", furnace.FlowUnit, flowUnitHelp);
-  furnaceCommand->add_option("--feed-total", furnace.FeedTotal, feedTotalHelp)->check(number);
-  furnaceCommand->add_option("--bank", furnace.BankFile,
-                             "Data bank; else banco.ban in the current directory, beside the "
-                             "program, then the installed one");
-  furnaceCommand->add_flag("--json", furnace.Json, "The result as JSON");
+    const std::string flowUnitHelp =
+        "Unit of the case's feed amounts: mol (a batch), kmol/h, mol/s, lbmol/h, Nm3/h (0 C, 1 "
+        "atm), "
+        "Sm3/h (15 C, 1 atm), MMSCFD (60 F, 14.696 psia) or kg/h; the case's flow_unit, else "
+        "kmol/h";
+    const std::string feedTotalHelp =
+        "Total feed in the flow unit: the feed's amounts are then proportions of it (by mole)";
+    furnaceCommand->add_option("--flow-unit", furnace.FlowUnit, flowUnitHelp);
+    furnaceCommand->add_option("--feed-total", furnace.FeedTotal, feedTotalHelp)->check(number);
+    furnaceCommand->add_option("--bank", furnace.BankFile,
+                               "Data bank; else banco.ban in the current directory, beside the "
+                               "program, then the installed one");
+    furnaceCommand->add_flag("--json", furnace.Json, "The result as JSON");
+  }
 
   TrainRequest train;
   train.ProgramDir = report.ProgramDir;
   train.InstalledBank = places.InstalledBank;
-  auto* trainCommand = app.add_subcommand(
-      "train",
-      "The Claus train: furnace, waste-heat boiler, condensers and catalytic converters, with the "
-      "sulfur recovered at each condenser and overall.");
+  train.Banks = places.Banks;
+  CLI::App* trainCommand = nullptr;
   TrainOptions trainOptions;
-  AddTrainOptions(trainCommand, train, trainOptions, number, numberList);
-  trainCommand->add_flag("--json", train.Json, "The result as JSON");
+  if (wanted("train")) {
+    trainCommand = app.add_subcommand("train",
+                                      "The Claus train: furnace, waste-heat boiler, condensers and "
+                                      "catalytic converters, with the "
+                                      "sulfur recovered at each condenser and overall.");
+    AddTrainOptions(trainCommand, train, trainOptions, number, numberList);
+    trainCommand->add_flag("--json", train.Json, "The result as JSON");
+  }
 
   UnitRequest unit;
   unit.Train.ProgramDir = report.ProgramDir;
   unit.Train.InstalledBank = places.InstalledBank;
-  auto* unitCommand = app.add_subcommand(
-      "unit",
-      "The closed sulfur recovery unit: the Claus train, then the tail-gas unit (hydrogenation "
-      "reactor at equilibrium with outside H2 as needed, quench with the sour water leaving and "
-      "the gases dissolved in it neglected, amine absorber of specified performance: it leaves "
-      "the H2S given and takes the CO2 share given, nothing else), and the absorbed acid gas, "
-      "saturated with water at the reflux drum, recycled to the furnace until the loop closes.");
+  unit.Train.Banks = places.Banks;
+  CLI::App* unitCommand = nullptr;
   TrainOptions unitOptions;
-  AddTrainOptions(unitCommand, unit.Train, unitOptions, number, numberList);
-  unitCommand->add_flag("--json", unit.Train.Json, "The result as JSON");
   bool withTgtu = false, withoutTgtu = false;
-  auto* tgtuFlag =
-      unitCommand->add_flag("--tgtu", withTgtu, "With the tail-gas unit (the default)");
-  unitCommand->add_flag("--no-tgtu", withoutTgtu, "The train alone, without the tail-gas unit")
-      ->excludes(tgtuFlag);
-  unitCommand
-      ->add_option("--h2s-slip-ppmv", unit.H2SSlipPpmv,
-                   "H2S left in the treated gas, ppmv wet (10)")
-      ->check(number);
-  unitCommand
-      ->add_option("--co2-absorbed-percent", unit.CO2AbsorbedPercent,
-                   "Share of the CO2 the amine absorbs, percent (15)")
-      ->check(number);
-  unitCommand
-      ->add_option("--hydrogenation-c", unit.HydrogenationC,
-                   "Hydrogenation reactor inlet in C (280)")
-      ->check(number);
-  unitCommand
-      ->add_option("--h2-min-percent,--h2-least-percent", unit.LeastH2Percent,
-                   "H2 kept at the hydrogenation outlet, percent of the dry gas; outside "
-                   "H2 is added to keep it (1.5)")
-      ->check(number);
-  unitCommand->add_option("--quench-c", unit.QuenchC, "Quench outlet in C (40)")->check(number);
-  unitCommand->add_option("--reflux-drum-c", unit.RefluxDrumC, "Regenerator reflux drum in C (50)")
-      ->check(number);
-  unitCommand
-      ->add_option("--reflux-drum-bar", unit.RefluxDrumBar,
-                   "Regenerator reflux drum pressure in bar a (1.9)")
-      ->check(number);
+  if (wanted("unit")) {
+    unitCommand = app.add_subcommand(
+        "unit",
+        "The closed sulfur recovery unit: the Claus train, then the tail-gas unit (hydrogenation "
+        "reactor at equilibrium with outside H2 as needed, quench with the sour water leaving and "
+        "the gases dissolved in it neglected, amine absorber of specified performance: it leaves "
+        "the H2S given and takes the CO2 share given, nothing else), and the absorbed acid gas, "
+        "saturated with water at the reflux drum, recycled to the furnace until the loop closes.");
+    AddTrainOptions(unitCommand, unit.Train, unitOptions, number, numberList);
+    unitCommand->add_flag("--json", unit.Train.Json, "The result as JSON");
+    auto* tgtuFlag =
+        unitCommand->add_flag("--tgtu", withTgtu, "With the tail-gas unit (the default)");
+    unitCommand->add_flag("--no-tgtu", withoutTgtu, "The train alone, without the tail-gas unit")
+        ->excludes(tgtuFlag);
+    unitCommand
+        ->add_option("--h2s-slip-ppmv", unit.H2SSlipPpmv,
+                     "H2S left in the treated gas, ppmv wet (10)")
+        ->check(number);
+    unitCommand
+        ->add_option("--co2-absorbed-percent", unit.CO2AbsorbedPercent,
+                     "Share of the CO2 the amine absorbs, percent (15)")
+        ->check(number);
+    unitCommand
+        ->add_option("--hydrogenation-c", unit.HydrogenationC,
+                     "Hydrogenation reactor inlet in C (280)")
+        ->check(number);
+    unitCommand
+        ->add_option("--h2-min-percent,--h2-least-percent", unit.LeastH2Percent,
+                     "H2 kept at the hydrogenation outlet, percent of the dry gas; outside "
+                     "H2 is added to keep it (1.5)")
+        ->check(number);
+    unitCommand->add_option("--quench-c", unit.QuenchC, "Quench outlet in C (40)")->check(number);
+    unitCommand
+        ->add_option("--reflux-drum-c", unit.RefluxDrumC, "Regenerator reflux drum in C (50)")
+        ->check(number);
+    unitCommand
+        ->add_option("--reflux-drum-bar", unit.RefluxDrumBar,
+                     "Regenerator reflux drum pressure in bar a (1.9)")
+        ->check(number);
+  }
 
   TrainSweepRequest trainSweep;
   trainSweep.Train.ProgramDir = report.ProgramDir;
   trainSweep.Train.InstalledBank = places.InstalledBank;
-  auto* trainSweepCommand = app.add_subcommand(
-      "train-sweep",
-      "What if: one setting of the Claus train over a range, a whole train per value; one row per "
-      "value with the recovery, the tail gas's H2S/SO2, the furnace temperature (CSV by default).");
+  trainSweep.Train.Banks = places.Banks;
+  CLI::App* trainSweepCommand = nullptr;
   TrainOptions trainSweepOptions;
-  AddTrainOptions(trainSweepCommand, trainSweep.Train, trainSweepOptions, number, numberList);
-  std::string settingHelp = "The setting to vary:";
-  for (const std::string& name : TrainSweepSettingNames()) settingHelp += " " + name;
-  trainSweepCommand->add_option("--setting", trainSweep.Setting, settingHelp)->required();
-  trainSweepCommand->add_option("--from", trainSweep.From, "First value")
-      ->required()
-      ->check(number);
-  trainSweepCommand->add_option("--to", trainSweep.To, "Last value")->required()->check(number);
-  trainSweepCommand->add_option("--step", trainSweep.Step, "Step (above 0)")
-      ->required()
-      ->check(number);
-  trainSweepCommand->add_flag("--json", trainSweep.Train.Json, "An array of JSON objects");
+  if (wanted("train-sweep")) {
+    trainSweepCommand = app.add_subcommand("train-sweep",
+                                           "What if: one setting of the Claus train over a range, "
+                                           "a whole train per value; one row per "
+                                           "value with the recovery, the tail gas's H2S/SO2, the "
+                                           "furnace temperature (CSV by default).");
+    AddTrainOptions(trainSweepCommand, trainSweep.Train, trainSweepOptions, number, numberList);
+    std::string settingHelp = "The setting to vary:";
+    for (const std::string& name : TrainSweepSettingNames()) settingHelp += " " + name;
+    trainSweepCommand->add_option("--setting", trainSweep.Setting, settingHelp)->required();
+    trainSweepCommand->add_option("--from", trainSweep.From, "First value")
+        ->required()
+        ->check(number);
+    trainSweepCommand->add_option("--to", trainSweep.To, "Last value")->required()->check(number);
+    trainSweepCommand->add_option("--step", trainSweep.Step, "Step (above 0)")
+        ->required()
+        ->check(number);
+    trainSweepCommand->add_flag("--json", trainSweep.Train.Json, "An array of JSON objects");
+  }
 
   unsigned jobs = 0;
   std::optional<fs::path> batchBank;
-  auto* batchCommand = app.add_subcommand(
-      "batch",
-      "Many calculations, one a line of standard input, each a JSON object {\"id\": ..., "
-      "\"command\": \"train\", \"case\": {...}, \"options\": {\"air_for_ratio\": 2, ...}} "
-      "(options named as the command's, without the dashes, - as _). One JSON line out for each, "
-      "in input order: {\"id\": ..., \"exit\": 0, \"result\": {...}} (what the command's --json "
-      "gives) or {\"id\": ..., \"exit\": 2, \"error\": \"...\"}; a train that stopped gives "
-      "both its result and its error, with exit 4. Exits with 0 when every line gave 0, else 2.");
-  batchCommand->add_option("--jobs", jobs, "Calculations at once (the cores when left out)")
-      ->check(CLI::Range(1u, 1024u));
-  batchCommand->add_option("--bank", batchBank,
-                           "Data bank; else banco.ban in the current directory, beside the "
-                           "program, then the installed one");
+  CLI::App* batchCommand = nullptr;
+  if (wanted("batch")) {
+    batchCommand = app.add_subcommand(
+        "batch",
+        "Many calculations, one a line of standard input, each a JSON object {\"id\": ..., "
+        "\"command\": \"train\", \"case\": {...}, \"options\": {\"air_for_ratio\": 2, ...}} "
+        "(options named as the command's, without the dashes, - as _). One JSON line out for each, "
+        "in input order: {\"id\": ..., \"exit\": 0, \"result\": {...}} (what the command's --json "
+        "gives) or {\"id\": ..., \"exit\": 2, \"error\": \"...\"}; a train that stopped gives "
+        "both its result and its error, with exit 4. Exits with 0 when every line gave 0, else 2.");
+    batchCommand->add_option("--jobs", jobs, "Calculations at once (the cores when left out)")
+        ->check(CLI::Range(1u, 1024u));
+    batchCommand->add_option("--bank", batchBank,
+                             "Data bank; else banco.ban in the current directory, beside the "
+                             "program, then the installed one");
+  }
 
   // --lang may follow the subcommand too.
   for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
@@ -545,41 +595,41 @@ RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStr
       trainSweep.Train.Voice = voice;
   // The core's refusals of an input, in the program's language.
   try {
-    if (*reportCommand) {
+    if (Chosen(reportCommand)) {
       if (report.ProblemFile) takeInput(*report.ProblemFile, report.ProblemText);
       report.Format = raw ? ReportFormat::Raw : json ? ReportFormat::Json : ReportFormat::Text;
       RunReport(report, io.Out, io.Err);
-    } else if (*furnaceCommand) {
+    } else if (Chosen(furnaceCommand)) {
       takeInput(furnace.ProblemFile, furnace.ProblemText);
       furnace.AirForRatio = ratioOption->count() > 0;
       RunFurnace(furnace, io.Out, io.Err);
-    } else if (*trainCommand) {
+    } else if (Chosen(trainCommand)) {
       takeInput(train.ProblemFile, train.ProblemText);
       train.AirForRatio = trainOptions.Ratio->count() > 0;
       train.AirForTailRatio = trainOptions.TailRatio->count() > 0;
       ReadTrainLists(trainOptions, train);
       if (const std::string stopped = RunTrain(train, io.Out, io.Err); !stopped.empty())
         return {kNumericFailure, OneLine("the train stopped: " + stopped)};
-    } else if (*trainSweepCommand) {
+    } else if (Chosen(trainSweepCommand)) {
       takeInput(trainSweep.Train.ProblemFile, trainSweep.Train.ProblemText);
       trainSweep.Train.AirForRatio = trainSweepOptions.Ratio->count() > 0;
       trainSweep.Train.AirForTailRatio = trainSweepOptions.TailRatio->count() > 0;
       ReadTrainLists(trainSweepOptions, trainSweep.Train);
       RunTrainSweep(trainSweep, io.Out, io.Err);
-    } else if (*unitCommand) {
+    } else if (Chosen(unitCommand)) {
       takeInput(unit.Train.ProblemFile, unit.Train.ProblemText);
       unit.Train.AirForRatio = unitOptions.Ratio->count() > 0;
       unit.Train.AirForTailRatio = unitOptions.TailRatio->count() > 0;
       ReadTrainLists(unitOptions, unit.Train);
       unit.TailGasUnit = !withoutTgtu;
       RunUnit(unit, io.Out, io.Err);
-    } else if (*solveCommand) {
+    } else if (Chosen(solveCommand)) {
       takeInput(solve.ProblemFile, solve.ProblemText);
       RunSolve(solve, io.Out, io.Err);
-    } else if (*sweepCommand) {
+    } else if (Chosen(sweepCommand)) {
       takeInput(sweep.ProblemFile, sweep.ProblemText);
       RunSweep(sweep, io.Out, io.Err);
-    } else if (*batchCommand) {
+    } else if (Chosen(batchCommand)) {
       const fs::path bank = ChooseDataBank(batchBank, ".", places.ProgramDir, places.InstalledBank);
       return {RunBatch(io, jobs, bank, places, voice), {}};
     }

@@ -3,9 +3,13 @@
 // command through RunCommandLine, so that an option a command gains is at once a batch option and
 // a keyword of the module, and each result is the one text the command's --json prints.
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <istream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -13,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/data_bank.hpp"
 #include "model/language.hpp"
 
 namespace tav::cli {
@@ -23,10 +28,33 @@ inline constexpr int kInputOutput = 3;
 inline constexpr int kNumericFailure = 4;
 inline constexpr int kProgramFault = 1;
 
-// Where the data bank is looked for when none is given: beside the program, then the installed one.
+// Data banks read once and shared, read-only, by the calculations that name the same file: a batch
+// and the Python module run thousands of short calculations on one bank, and reading it each time
+// was a tenth of a train. A file written since it was read is read again. Safe from several
+// threads.
+class BankShelf {
+ public:
+  std::shared_ptr<const DataBank> Bank(const std::filesystem::path& path);
+
+ private:
+  struct Shelved {
+    std::filesystem::file_time_type Written;
+    std::uintmax_t Size = 0;
+    std::shared_ptr<const DataBank> Bank;
+  };
+  std::mutex mutex_;
+  std::map<std::filesystem::path, Shelved> banks_;
+};
+
+// The bank at `path`, from the shelf when there is one, else read now.
+std::shared_ptr<const DataBank> OpenDataBank(const std::filesystem::path& path, BankShelf* shelf);
+
+// Where the data bank is looked for when none is given: beside the program, then the installed one;
+// and the shelf of banks already read (none: each command reads its bank).
 struct ProgramPlaces {
   std::filesystem::path ProgramDir;
   std::filesystem::path InstalledBank;
+  BankShelf* Banks = nullptr;
 };
 
 struct CommandStreams {

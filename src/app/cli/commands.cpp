@@ -1,4 +1,5 @@
 #include "app/cli/commands.hpp"
+#include "app/cli/command_line.hpp"
 
 #include <cerrno>
 #include <cmath>
@@ -316,12 +317,12 @@ void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err)
     throw BadInput("--temperature-k must be a finite number above 0, not " +
                    FieldText(request.TemperatureK));
 
-  DataBank bank;
-  LoadDataBank(bank,
-               ChooseDataBank(request.BankFile, ".", request.ProgramDir, request.InstalledBank));
+  const std::shared_ptr<const DataBank> bank =
+      OpenDataBank(ChooseDataBank(request.BankFile, ".", request.ProgramDir, request.InstalledBank),
+                   request.Banks);
   NullSink viewer;
   MemorySink messages;
-  EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
+  EquilibriumSolver solver(*bank, TraceFiles{viewer, messages});
 
   const RestrictionAmounts restrictions =
       request.Unrestricted ? RestrictionAmounts{} : problem.Restrictions;
@@ -382,13 +383,13 @@ void RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err)
   temperaturesK.reserve(temperaturesC.size());
   for (const double temperatureC : temperaturesC) temperaturesK.push_back(ToKelvin(temperatureC));
 
-  DataBank bank;
-  LoadDataBank(bank,
-               ChooseDataBank(request.BankFile, ".", request.ProgramDir, request.InstalledBank));
+  const std::shared_ptr<const DataBank> bank =
+      OpenDataBank(ChooseDataBank(request.BankFile, ".", request.ProgramDir, request.InstalledBank),
+                   request.Banks);
   const RestrictionAmounts restrictions =
       request.Restricted ? problem.Restrictions : RestrictionAmounts{};
   const std::vector<SweepPoint> points =
-      SweepEquilibrium(bank, problem.Feed, restrictions, temperaturesK, pressuresAtm);
+      SweepEquilibrium(*bank, problem.Feed, restrictions, temperaturesK, pressuresAtm);
 
   if (request.Json) {
     Json rows = Json::array();

@@ -17,6 +17,8 @@
 
 namespace tav::cli {
 
+class BankShelf;
+
 enum class ReportFormat { Text, Raw, Json };
 
 struct ReportRequest {
@@ -44,6 +46,7 @@ struct SolveRequest {
   Language Voice = Language::English;  // the solver's messages' language
   std::filesystem::path ProgramDir;
   std::filesystem::path InstalledBank;
+  BankShelf* Banks = nullptr;  // banks already read (see BankShelf)
 };
 
 struct SweepRequest {
@@ -58,6 +61,7 @@ struct SweepRequest {
   bool Json = false;
   std::filesystem::path ProgramDir;
   std::filesystem::path InstalledBank;
+  BankShelf* Banks = nullptr;  // banks already read (see BankShelf)
 };
 
 // The furnace calculation: the adiabatic temperature of the feed as it is, with a given amount of
@@ -79,6 +83,7 @@ struct FurnaceRequest {
   Language Voice = Language::English;  // the messages' language
   std::filesystem::path ProgramDir;
   std::filesystem::path InstalledBank;
+  BankShelf* Banks = nullptr;  // banks already read (see BankShelf)
 };
 
 // The Claus train after the furnace. Unset values come from the case's "train" object and its
@@ -120,6 +125,7 @@ struct TrainRequest {
   Language Voice = Language::English;  // the messages' and the units' names' language
   std::filesystem::path ProgramDir;
   std::filesystem::path InstalledBank;
+  BankShelf* Banks = nullptr;  // banks already read (see BankShelf)
 };
 
 // One setting of the train swept over a range: the train's options fix the others.

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/cli/command_line.hpp"
 #include "app/cli/commands.hpp"
 #include "claus/claus_train.hpp"
 #include "equilibrium/UEquil.hpp"
@@ -84,13 +85,12 @@ void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& 
   const FlowUnit unit = flows.Unit;
   const std::string per(FlowUnitName(unit));
 
-  DataBank bank;
   const fs::path bankPath =
       ChooseDataBank(request.BankFile, ".", request.ProgramDir, request.InstalledBank);
-  LoadDataBank(bank, bankPath);
+  const std::shared_ptr<const DataBank> bank = OpenDataBank(bankPath, request.Banks);
   NullSink viewer;
   MemorySink messages;
-  EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
+  EquilibriumSolver solver(*bank, TraceFiles{viewer, messages});
 
   FurnaceConditions conditions;
   conditions.InletTemperatureK = inletC + kCelsiusOffset;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/cli/command_line.hpp"
 #include "app/cli/commands.hpp"
 #include "app/cli/train_output.hpp"
 #include "claus/claus_train.hpp"
@@ -310,12 +311,11 @@ std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostrea
   const FlowUnit unit = flows.Unit;
   const std::string per = AmountUnit(unit);
 
-  DataBank bank;
   const fs::path bankPath =
       ChooseDataBank(request.BankFile, ".", request.ProgramDir, request.InstalledBank);
-  LoadDataBank(bank, bankPath);
+  const std::shared_ptr<const DataBank> bank = OpenDataBank(bankPath, request.Banks);
   NullSink viewer, messages;
-  EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
+  EquilibriumSolver solver(*bank, TraceFiles{viewer, messages});
   TrainResult result;
   try {
     result = ClausTrain(solver, feed, conditions);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/cli/command_line.hpp"
 #include "app/cli/commands.hpp"
 #include "model/data_bank.hpp"
 #include "model/errors.hpp"
@@ -38,12 +39,11 @@ void RunTrainSweep(const TrainSweepRequest& request, std::ostream& out, std::ost
   const FlowSettings flows =
       FlowsFor(problem, train.ProblemFile.string(), train.FlowUnit, train.FeedTotal);
 
-  DataBank bank;
   const std::filesystem::path bankPath =
       ChooseDataBank(train.BankFile, ".", train.ProgramDir, train.InstalledBank);
-  LoadDataBank(bank, bankPath);
+  const std::shared_ptr<const DataBank> bank = OpenDataBank(bankPath, train.Banks);
   NullSink viewer, messages;
-  EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
+  EquilibriumSolver solver(*bank, TraceFiles{viewer, messages});
   std::vector<TrainSweepRow> rows;
   try {
     rows = TrainSweep(solver, problem, furnace, settings, request.Setting, values, flows);

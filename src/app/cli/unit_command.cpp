@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/cli/command_line.hpp"
 #include "app/cli/commands.hpp"
 #include "app/cli/train_output.hpp"
 #include "claus/tail_gas_unit.hpp"
@@ -54,12 +55,11 @@ void RunUnit(const UnitRequest& request, std::ostream& out, std::ostream& /*err*
   const FlowSettings flows = FlowsFor(problem, request.Train.ProblemFile.string(),
                                       request.Train.FlowUnit, request.Train.FeedTotal);
   const Composition feed = CoreFeed(problem, flows);
-  DataBank bank;
   const auto bankPath = ChooseDataBank(request.Train.BankFile, ".", request.Train.ProgramDir,
                                        request.Train.InstalledBank);
-  LoadDataBank(bank, bankPath);
+  const std::shared_ptr<const DataBank> bank = OpenDataBank(bankPath, request.Train.Banks);
   NullSink viewer, messages;
-  EquilibriumSolver solver(bank, TraceFiles{viewer, messages});
+  EquilibriumSolver solver(*bank, TraceFiles{viewer, messages});
   SulfurRecoveryUnitResult unit;
   try {
     if (request.TailGasUnit) {

@@ -27,7 +27,11 @@ _HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 class DataBank:
-    """The data bank the calculations use, and the calculations."""
+    """The data bank the calculations use, and the calculations.
+
+    The file is read once, when the first DataBank of it is made in the process, and shared by
+    every later call and DataBank naming it (a study's workers included); a file written since is
+    read again."""
 
     def __init__(self, path=None):
         requested = None if path is None else os.fspath(path)
