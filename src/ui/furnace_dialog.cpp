@@ -80,11 +80,7 @@ std::vector<std::pair<QString, QString>> FurnaceFigureLines(const FurnaceRun& ru
         QCoreApplication::translate("tav::TFurnaceDialog", "Calor perdido"),
         with(PlantNumber(f.HeatLost, HeatDecimals(units)), Utf8(units.HeatSymbol())));
   }
-  if (!run.Flows.UnitGiven)
-    lines.emplace_back(
-        QCoreApplication::translate("tav::TFurnaceDialog", "Nota"),
-        QCoreApplication::translate("tav::TFurnaceDialog",
-                                    "el caso no da flow_unit: la alimentación se lee en kmol/h"));
+  // A case without a flow unit is said beside the unit's field.
   return lines;
 }
 
@@ -112,6 +108,7 @@ TFurnaceDialog::TFurnaceDialog(ProblemState& problem, const DataBankPlaces& bank
   UnitsCombo = MakeUnitsCombo(this);
 
   auto* form = new QFormLayout;
+  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   form->addRow(tr("Temperatura de entrada (°C):"), InletEdit);
   form->addRow(tr("Pérdida de calor (% del liberado):"), HeatLossEdit);
   form->addRow(tr("Fracción de O2 del oxidante:"), OxygenEdit);
@@ -147,8 +144,8 @@ TFurnaceDialog::TFurnaceDialog(ProblemState& problem, const DataBankPlaces& bank
       tr("Temperatura adiabática del gas en equilibrio de la alimentación del editor, a la "
          "presión de la ventana principal."));
   StreamsTable = MakePlantTable(this, "StreamsTable");
-  // Three streams and every species a furnace gas holds, whole.
-  StreamsTable->setMinimumSize(400, 520);
+  // Three streams and every species a furnace gas holds, whole; the figures take the rest.
+  StreamsTable->setMinimumSize(360, 520);
 
   auto* left = new QVBoxLayout;
   left->addLayout(form);
@@ -156,8 +153,8 @@ TFurnaceDialog::TFurnaceDialog(ProblemState& problem, const DataBankPlaces& bank
   left->addWidget(MessageLabel);
   left->addWidget(FiguresTable, 1);
   auto* layout = new QHBoxLayout(this);
-  layout->addLayout(left);
-  layout->addWidget(StreamsTable, 1);
+  layout->addLayout(left, 1);
+  layout->addWidget(StreamsTable);
 
   connect(CalculateButton, &QPushButton::clicked, this, [this] { CalculateClick(); });
   connect(UseTemperatureButton, &QPushButton::clicked, this, [this] { UseTemperatureClick(); });

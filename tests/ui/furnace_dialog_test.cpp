@@ -5,9 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "model/field_text.hpp"
 #include "model/text_format.hpp"
 #include "run/case_file.hpp"
+#include "ui/flow_fields.hpp"
 #include "ui/furnace_dialog.hpp"
 #include "ui/look.hpp"
 #include "ui/plant_view.hpp"
@@ -115,7 +117,12 @@ class FurnaceDialogTest : public QObject {
     QCOMPARE(FigureOf(dialog, "Aire al horno"),
              PlantFlow(expected.OxidantO2Mol + expected.OxidantN2Mol) + " kmol/h");
     QCOMPARE(FigureOf(dialog, "Relación H2S/SO2"), QString("2.0000"));
-    QVERIFY(FigureOf(dialog, "Nota").contains("kmol/h"));
+    QVERIFY(dialog.FlowFields->NoteLabel->text().contains("kmol/h"));
+    // Nothing hidden needs scrolling at the window's size.
+    for (const QTableWidget* table : {dialog.FiguresTable, dialog.StreamsTable})
+      QVERIFY2(table->horizontalScrollBar()->maximum() == 0 &&
+                   table->verticalScrollBar()->maximum() == 0,
+               qPrintable(table->objectName()));
     QVERIFY(dialog.MessageLabel->text().isEmpty());
 
     QVERIFY(dialog.UseTemperatureButton->isEnabled());

@@ -2022,14 +2022,6 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
         <translation>Heat lost</translation>
     </message>
     <message>
-        <source>Nota</source>
-        <translation>Note</translation>
-    </message>
-    <message>
-        <source>el caso no da flow_unit: la alimentación se lee en kmol/h</source>
-        <translation>the case gives no flow_unit: its feed is read as kmol/h</translation>
-    </message>
-    <message>
         <source>Horno adiabático</source>
         <translation>Adiabatic furnace</translation>
     </message>
