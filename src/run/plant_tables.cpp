@@ -198,6 +198,27 @@ Flowsheet TrainFlowsheet(const TrainResult& train, const Composition& acidGas,
   return b.Done();
 }
 
+Flowsheet FurnaceFlowsheet(const FurnaceResult& furnace, const Composition& acidGas,
+                           const FurnaceConditions& conditions) {
+  SheetBuilder b;
+  const double p = conditions.PressureAtm;
+  const double inletK = conditions.InletTemperatureK;
+  const double airK =
+      conditions.AirInletTemperatureK > 0.0 ? conditions.AirInletTemperatureK : inletK;
+  const int block = b.Block(BlockKind::Furnace, 1);
+  b.Stream(StreamKind::AcidGas, -1, block, ProcessGas{acidGas, inletK, p});
+  if (furnace.OxidantO2Mol + furnace.OxidantN2Mol > 0.0) {
+    Composition air{};
+    air[sp::O2] = furnace.OxidantO2Mol;
+    air[sp::N2] = furnace.OxidantN2Mol;
+    b.Stream(StreamKind::Air, -1, block, ProcessGas{air, airK, p});
+  }
+  if (furnace.Status == SolveStatus::Solved)
+    b.Stream(StreamKind::Process, block, -1,
+             ProcessGas{furnace.Gas, furnace.AdiabaticTemperatureK, p});
+  return b.Done();
+}
+
 Flowsheet UnitFlowsheet(const SulfurRecoveryUnitResult& unit, const TrainConditions& conditions) {
   SheetBuilder b;
   const TrainResult& train = unit.Train;
@@ -314,6 +335,21 @@ PlantFigures PlantFiguresOf(const TrainResult& train, const SulfurRecoveryUnitRe
   f.SO2PpmvDry = stack->SO2PpmvDry;
   f.SO2PpmvDryZeroO2 = stack->SO2PpmvDryZeroO2;
   f.O2PercentDry = stack->O2PercentDry;
+  return f;
+}
+
+FurnaceFigures FurnaceFiguresOf(const FurnaceResult& furnace, const PlantUnits& units) {
+  const bool found = furnace.Status == SolveStatus::Solved;
+  const double added = furnace.OxidantO2Mol + furnace.OxidantN2Mol;
+  FurnaceFigures f;
+  f.AdiabaticTemperature = found ? units.Temperature(furnace.AdiabaticTemperatureK) : kNone;
+  // The oxidant brings no sulfur: what the furnace takes in holds the acid gas's.
+  f.SulfurFed = units.Sulfur(SulfurAtoms(furnace.Feed));
+  f.Air = added > 0.0 ? units.Flow(added) : kNone;
+  f.AirNm3PerH = units.Rates() && added > 0.0 ? KmolPerHToNm3PerH(added) : kNone;
+  f.HeatLost = found ? units.Heat(furnace.HeatLossKJ) : kNone;
+  f.Conversion = found ? furnace.Conversion : kNone;
+  f.H2SSO2Ratio = found && std::isfinite(furnace.H2SSO2Ratio) ? furnace.H2SSO2Ratio : kNone;
   return f;
 }
 

@@ -105,6 +105,10 @@ struct Flowsheet {
 // tail gas burnt in the incinerator.
 Flowsheet TrainFlowsheet(const TrainResult& train, const Composition& acidGas,
                          const TrainConditions& conditions);
+// The furnace alone: the acid gas (`acidGas`, the feed before the oxidant), the oxidant it added
+// (left out when none) and, when its temperature was found, the gas leaving it.
+Flowsheet FurnaceFlowsheet(const FurnaceResult& furnace, const Composition& acidGas,
+                           const FurnaceConditions& conditions);
 // The closed unit: the train of its last pass, fed with the fresh acid gas and the recycle, the
 // tail-gas unit after it and the treated gas burnt.
 Flowsheet UnitFlowsheet(const SulfurRecoveryUnitResult& unit, const TrainConditions& conditions);
@@ -163,5 +167,18 @@ struct PlantFigures {
 };
 PlantFigures PlantFiguresOf(const TrainResult& train, const SulfurRecoveryUnitResult* unit,
                             const PlantUnits& units);
+
+// The furnace's own figures; NaN where there is none (a batch's rates, no oxidant added, a
+// temperature not found).
+struct FurnaceFigures {
+  double AdiabaticTemperature = 0.0;  // PlantUnits::Temperature
+  double SulfurFed = 0.0;             // PlantUnits::Sulfur
+  double Air = 0.0;                   // oxidant added, PlantUnits::Flow
+  double AirNm3PerH = 0.0;
+  double HeatLost = 0.0;  // PlantUnits::Heat
+  double Conversion = 0.0;
+  double H2SSO2Ratio = 0.0;  // NaN for a gas without SO2
+};
+FurnaceFigures FurnaceFiguresOf(const FurnaceResult& furnace, const PlantUnits& units);
 
 }  // namespace tav

@@ -29,6 +29,7 @@
 #include "ui/UForma.hpp"
 #include "ui/chart_window.hpp"
 #include "ui/file_dialogs.hpp"
+#include "ui/flow_fields.hpp"
 #include "ui/furnace_dialog.hpp"
 #include "ui/help_window.hpp"
 #include "ui/language.hpp"
@@ -390,6 +391,8 @@ void TForm1::JoinInletFields() {
   const bool trainEdited = edited(trainInlet, train_->ShownFurnace().InletTemperatureC);
   if (furnaceEdited && !trainEdited) trainInlet->setText(furnaceInlet->text());
   if (trainEdited && !furnaceEdited) furnaceInlet->setText(trainInlet->text());
+  // One case, one flow unit and total.
+  JoinFlowFields(*furnace_->FlowFields, *train_->FlowFields);
 }
 
 void TForm1::BitBtn3Click() {
@@ -538,10 +541,13 @@ std::optional<Case> TForm1::CaseFromWindow() {
     if (!trainRead) return std::nullopt;
   }
   // The furnace window's settings once edited there, all four; its inlet field holds the same
-  // text as the train window's (JoinInletFields).
+  // text as the train window's, and its flow unit and total the same as the train window's
+  // (JoinInletFields).
   if (furnace_ != nullptr && furnace_->SettingsEdited()) {
-    const bool furnaceRead =
-        RunGuarded(furnace_, [&] { SetFurnaceSettings(current, furnace_->ReadSettings()); });
+    const bool furnaceRead = RunGuarded(furnace_, [&] {
+      if (furnace_->FurnaceEdited()) SetFurnaceSettings(current, furnace_->ReadSettings());
+      if (furnace_->FlowFields->Edited()) SetFlowSettings(current, furnace_->FlowFields->Read());
+    });
     if (!furnaceRead) return std::nullopt;
   }
   return current;
@@ -600,6 +606,7 @@ void TForm1::ShowTrainSettings(bool tellFaults) {
     faults << Utf8(failure.what());
   }
   train_->ShowSettings(train, furnace, flows, tailGas);
+  train_->SetCasePressure(saved_.PressureText, saved_.Numbers.PressureAtm);
   train_->SetCaseName(casePath_.isEmpty() ? QString() : QFileInfo(casePath_).fileName());
   UpdateCaption();
   if (tellFaults && !faults.isEmpty())
@@ -612,18 +619,25 @@ void TForm1::ShowFurnaceSettings(bool tellFaults) {
   const std::string source =
       casePath_.isEmpty() ? std::string("caso") : QFileInfo(casePath_).fileName().toStdString();
   FurnaceSettings furnace;
-  QString fault;
+  FlowSettings flows;
+  QStringList faults;
   try {
     furnace = FurnaceSettingsOf(saved_.Numbers, source);
   } catch (const BadInput& failure) {
-    fault = Utf8(failure.what());
+    faults << Utf8(failure.what());
   }
-  furnace_->ShowSettings(furnace);
+  try {
+    flows = FlowSettingsOf(saved_.Numbers, source);
+  } catch (const BadInput& failure) {
+    faults << Utf8(failure.what());
+  }
+  furnace_->ShowSettings(furnace, flows);
+  furnace_->SetCasePressure(saved_.PressureText, saved_.Numbers.PressureAtm);
   UpdateCaption();
-  if (tellFaults && !fault.isEmpty())
+  if (tellFaults && !faults.isEmpty())
     ShowErrorBox(this, tr("El caso guarda datos del horno que no se pueden usar; la ventana "
                           "«Horno adiabático» muestra en su lugar los valores por defecto.\n\n%1")
-                           .arg(fault));
+                           .arg(faults.join("\n")));
 }
 
 void TForm1::UpdateCaption() {

@@ -175,7 +175,7 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   void ShowTrainSettings(bool tellFaults);
   // The same for the furnace window and the case's furnace settings.
   void ShowFurnaceSettings(bool tellFaults);
-  // Keeps the two windows' inlet temperature fields alike once both are open.
+  // Keeps the two windows' inlet temperature, flow unit and feed total alike once both are open.
   void JoinInletFields();
   void UpdateCaption();
   // Asks whether to save unsaved changes; false when the user cancels (or the save failed).

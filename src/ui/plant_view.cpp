@@ -25,7 +25,15 @@ QString Symbol(std::string_view symbol) {
   return Utf8(symbol);
 }
 
-QTableWidget* MakeTable(QWidget* parent, const char* name) {
+QTableWidgetItem* Cell(const QString& text, bool number = true) {
+  auto* item = new QTableWidgetItem(text);
+  if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+}  // namespace
+
+QTableWidget* MakePlantTable(QWidget* parent, const char* name) {
   auto* table = new QTableWidget(parent);
   table->setObjectName(name);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -34,13 +42,38 @@ QTableWidget* MakeTable(QWidget* parent, const char* name) {
   return table;
 }
 
-QTableWidgetItem* Cell(const QString& text, bool number = true) {
-  auto* item = new QTableWidgetItem(text);
-  if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return item;
+void ShowStreamTable(QTableWidget& streams, const Flowsheet& sheet, const PlantUnits& units) {
+  const StreamTable table = StreamTableOf(sheet, units);
+  streams.setColumnCount(static_cast<int>(table.Numbers.size()));
+  streams.setRowCount(static_cast<int>(table.Rows.size()));
+  for (std::size_t c = 0; c < table.Numbers.size(); ++c) {
+    auto* header = new QTableWidgetItem(QString::number(table.Numbers[c]));
+    header->setToolTip(StreamName(sheet, sheet.Streams[c]));
+    streams.setHorizontalHeaderItem(static_cast<int>(c), header);
+  }
+  for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+    const StreamRow& row = table.Rows[r];
+    streams.setVerticalHeaderItem(static_cast<int>(r), new QTableWidgetItem(RowLabel(row, units)));
+    for (std::size_t c = 0; c < row.Values.size(); ++c) {
+      const double v = row.Values[c];
+      const QString text = row.Kind == StreamRowKind::Temperature ? PlantNumber(v, 1)
+                           : row.Kind == StreamRowKind::Pressure  ? PlantNumber(v, 3)
+                                                                  : PlantFlow(v);
+      QTableWidgetItem* item = Cell(text);
+      item->setToolTip(StreamName(sheet, sheet.Streams[c]));
+      streams.setItem(static_cast<int>(r), static_cast<int>(c), item);
+    }
+  }
 }
 
-}  // namespace
+void ShowFigureLines(QTableWidget& table, const std::vector<std::pair<QString, QString>>& lines) {
+  table.setColumnCount(2);
+  table.setRowCount(static_cast<int>(lines.size()));
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    table.setItem(static_cast<int>(r), 0, Cell(lines[r].first, false));
+    table.setItem(static_cast<int>(r), 1, Cell(lines[r].second));
+  }
+}
 
 UnitSystem ChosenUnitSystem() {
   const QSettings settings(kOrganisation, kProgram);
@@ -248,16 +281,16 @@ std::vector<std::pair<QString, QString>> FigureLines(const PlantRun& run, const 
 
 TPlantView::TPlantView(QWidget* parent) : QWidget(parent) {
   setObjectName("PlantView");
-  StreamsTable = MakeTable(this, "StreamsTable");
+  StreamsTable = MakePlantTable(this, "StreamsTable");
   auto* streams = new QVBoxLayout(this);
   streams->setContentsMargins(0, 0, 0, 0);
   streams->addWidget(StreamsTable);
 
   HeatPage = new QWidget(parent);
   HeatPage->setObjectName("HeatPage");
-  DutiesTable = MakeTable(HeatPage, "DutiesTable");
+  DutiesTable = MakePlantTable(HeatPage, "DutiesTable");
   DutiesTable->verticalHeader()->hide();
-  FiguresTable = MakeTable(HeatPage, "FiguresTable");
+  FiguresTable = MakePlantTable(HeatPage, "FiguresTable");
   FiguresTable->verticalHeader()->hide();
   FiguresTable->horizontalHeader()->hide();
   FiguresTable->setColumnCount(2);
@@ -278,29 +311,7 @@ void TPlantView::Show(const PlantRun* run, UnitSystem system) {
   if (run == nullptr) return;
   const PlantUnits units(system, IsRate(run->Flows.Unit));
 
-  const Flowsheet sheet = run->Sheet();
-  const StreamTable table = StreamTableOf(sheet, units);
-  StreamsTable->setColumnCount(static_cast<int>(table.Numbers.size()));
-  StreamsTable->setRowCount(static_cast<int>(table.Rows.size()));
-  for (std::size_t c = 0; c < table.Numbers.size(); ++c) {
-    auto* header = new QTableWidgetItem(QString::number(table.Numbers[c]));
-    header->setToolTip(StreamName(sheet, sheet.Streams[c]));
-    StreamsTable->setHorizontalHeaderItem(static_cast<int>(c), header);
-  }
-  for (std::size_t r = 0; r < table.Rows.size(); ++r) {
-    const StreamRow& row = table.Rows[r];
-    StreamsTable->setVerticalHeaderItem(static_cast<int>(r),
-                                        new QTableWidgetItem(RowLabel(row, units)));
-    for (std::size_t c = 0; c < row.Values.size(); ++c) {
-      const double v = row.Values[c];
-      const QString text = row.Kind == StreamRowKind::Temperature ? PlantNumber(v, 1)
-                           : row.Kind == StreamRowKind::Pressure  ? PlantNumber(v, 3)
-                                                                  : PlantFlow(v);
-      QTableWidgetItem* item = Cell(text);
-      item->setToolTip(StreamName(sheet, sheet.Streams[c]));
-      StreamsTable->setItem(static_cast<int>(r), static_cast<int>(c), item);
-    }
-  }
+  ShowStreamTable(*StreamsTable, run->Sheet(), units);
 
   const std::vector<DutyRow> duties = DutyRowsOf(run->Train(), run->ClosedUnit(), units);
   DutiesTable->setColumnCount(5);
@@ -324,12 +335,7 @@ void TPlantView::Show(const PlantRun* run, UnitSystem system) {
     DutiesTable->setItem(row, 4, Cell(PlantNumber(d.Sulfur, 2)));
   }
 
-  const auto lines = FigureLines(*run, units);
-  FiguresTable->setRowCount(static_cast<int>(lines.size()));
-  for (std::size_t r = 0; r < lines.size(); ++r) {
-    FiguresTable->setItem(static_cast<int>(r), 0, Cell(lines[r].first, false));
-    FiguresTable->setItem(static_cast<int>(r), 1, Cell(lines[r].second));
-  }
+  ShowFigureLines(*FiguresTable, FigureLines(*run, units));
 }
 
 }  // namespace tav

@@ -56,6 +56,15 @@ QString RowLabel(const StreamRow& row, const PlantUnits& units);
 // The headline figures as label and value lines, as the window and the report show them.
 std::vector<std::pair<QString, QString>> FigureLines(const PlantRun& run, const PlantUnits& units);
 
+// The tables the plant windows show their figures in: read-only, columns and rows sized to their
+// contents.
+QTableWidget* MakePlantTable(QWidget* parent, const char* name);
+// A stream table: one column per stream, headed by its number (its name in the tooltip), rows
+// labelled with their units.
+void ShowStreamTable(QTableWidget& table, const Flowsheet& sheet, const PlantUnits& units);
+// Label and value lines in a two-column table.
+void ShowFigureLines(QTableWidget& table, const std::vector<std::pair<QString, QString>>& lines);
+
 class TPlantView final : public QWidget {
   Q_OBJECT
 

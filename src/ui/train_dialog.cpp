@@ -40,7 +40,9 @@
 #include "model/text_format.hpp"
 #include "model/trace_log.hpp"
 #include "ui/file_dialogs.hpp"
+#include "ui/flow_fields.hpp"
 #include "ui/flowsheet_view.hpp"
+#include "ui/language.hpp"
 #include "ui/look.hpp"
 #include "ui/message_box.hpp"
 #include "ui/operating_dialog.hpp"
@@ -81,7 +83,7 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
                            QLineEdit* pressureField, QWidget* parent)
     : QDialog(parent), problem_(problem), bankPlaces_(bankPlaces), pressureField_(pressureField) {
   setObjectName("TrainDialog");
-  setWindowTitle("Tren Claus");
+  setWindowTitle(tr("Tren Claus"));
   setFont(WindowFont());
 
   ConvertersSpin = new QSpinBox(this);
@@ -99,39 +101,28 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   RatioEdit = field("RatioEdit");
 
   auto* settings = new QGridLayout;
-  settings->addWidget(new QLabel("Convertidores:", this), 0, 0);
+  settings->addWidget(new QLabel(tr("Convertidores:"), this), 0, 0);
   settings->addWidget(ConvertersSpin, 0, 1);
-  settings->addWidget(new QLabel("Caldera, salida (C):", this), 0, 2);
+  settings->addWidget(new QLabel(tr("Caldera, salida (°C):"), this), 0, 2);
   settings->addWidget(BoilerEdit, 0, 3);
-  settings->addWidget(new QLabel("Hidrólisis COS/CS2 (1.er conv.):", this), 0, 4);
+  settings->addWidget(new QLabel(tr("Hidrólisis COS/CS2 (1.er conv.):"), this), 0, 4);
   settings->addWidget(HydrolysisEdit, 0, 5);
-  settings->addWidget(new QLabel("Condensadores (C):", this), 1, 0);
+  settings->addWidget(new QLabel(tr("Condensadores (°C):"), this), 1, 0);
   for (int i = 0; i < kMaxCondensers; ++i) settings->addWidget(CondenserEdits[i], 1, 1 + i);
-  settings->addWidget(new QLabel("Entrada convertidores (C):", this), 2, 0);
+  settings->addWidget(new QLabel(tr("Entrada convertidores (°C):"), this), 2, 0);
   for (int i = 0; i < kMaxConverters; ++i) settings->addWidget(ReheatEdits[i], 2, 1 + i);
-  settings->addWidget(new QLabel("Entrada al horno (C):", this), 3, 0);
+  settings->addWidget(new QLabel(tr("Entrada al horno (°C):"), this), 3, 0);
   settings->addWidget(InletEdit, 3, 1);
-  RatioLabel = new QLabel("Aire para H2S/SO2 =", this);
+  RatioLabel = new QLabel(this);  // ShowAirControl gives its text
   settings->addWidget(RatioLabel, 3, 2);
   settings->addWidget(RatioEdit, 3, 3);
 
   // The feed's flow unit and total, the units shown, the tail-gas unit.
-  FlowUnitCombo = new QComboBox(this);
-  FlowUnitCombo->setObjectName("FlowUnitCombo");
-  for (FlowUnit unit : kFlowUnits) FlowUnitCombo->addItem(Utf8(FlowUnitName(unit)));
-  FeedTotalEdit = new QLineEdit(this);
-  FeedTotalEdit->setObjectName("FeedTotalEdit");
-  FeedTotalEdit->setFixedWidth(90);
-  FeedTotalEdit->setPlaceholderText(tr("ninguno"));
-  FeedTotalEdit->setToolTip(
-      tr("Con un total, los números de la alimentación son proporciones de ese caudal."));
-  FlowNoteLabel = new QLabel(this);
-  FlowNoteLabel->setObjectName("FlowNoteLabel");
-  UnitsCombo = new QComboBox(this);
-  UnitsCombo->setObjectName("UnitsCombo");
-  UnitsCombo->addItem(tr("SI (kmol/h, kW, t/d, °C, bar)"), "SI");
-  UnitsCombo->addItem(tr("US (lb-mol/h, MMBtu/h, LT/D, °F, psia)"), "US");
-  UnitsCombo->setCurrentIndex(ChosenUnitSystem() == UnitSystem::US ? 1 : 0);
+  FlowFields = new TFlowFields(this);
+  FlowUnitCombo = FlowFields->UnitCombo;
+  FeedTotalEdit = FlowFields->TotalEdit;
+  FlowNoteLabel = FlowFields->NoteLabel;
+  UnitsCombo = MakeUnitsCombo(this);
   TailGasCheck = new QCheckBox(tr("Unidad de cola (TGTU)"), this);
   TailGasCheck->setObjectName("TailGasCheck");
   TailGasCheck->setToolTip(
@@ -142,9 +133,7 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   TailGasButton->setToolTip(tr("Ajustes de la unidad de cola"));
   auto* flows = new QHBoxLayout;
   flows->addWidget(new QLabel(tr("Caudal en:"), this));
-  flows->addWidget(FlowUnitCombo);
-  flows->addWidget(new QLabel(tr("Total:"), this));
-  flows->addWidget(FeedTotalEdit);
+  flows->addWidget(FlowFields);
   flows->addWidget(FlowNoteLabel);
   flows->addStretch();
   flows->addWidget(TailGasCheck);
@@ -152,9 +141,9 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   flows->addWidget(new QLabel(tr("Unidades:"), this));
   flows->addWidget(UnitsCombo);
 
-  CalculateButton = new QPushButton(ButtonIcon(ButtonPicture::Calculate), "&Calcular", this);
+  CalculateButton = new QPushButton(ButtonIcon(ButtonPicture::Calculate), tr("&Calcular"), this);
   CalculateButton->setObjectName("CalculateButton");
-  ExportButton = new QPushButton("&Exportar CSV…", this);
+  ExportButton = new QPushButton(tr("&Exportar CSV…"), this);
   ExportButton->setObjectName("ExportButton");
   ExportButton->setEnabled(false);
   PrintButton = new QPushButton(tr("&Imprimir…"), this);
@@ -163,7 +152,7 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   PdfButton = new QPushButton(tr("Exportar &PDF…"), this);
   PdfButton->setObjectName("PdfButton");
   PdfButton->setEnabled(false);
-  CloseButton = new QPushButton(ButtonIcon(ButtonPicture::Exit), "C&errar", this);
+  CloseButton = new QPushButton(ButtonIcon(ButtonPicture::Exit), tr("C&errar"), this);
   CloseButton->setObjectName("CloseButton");
   OperatingButton = new QPushButton(tr("&Operación…"), this);
   OperatingButton->setObjectName("OperatingButton");
@@ -172,7 +161,7 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   for (QPushButton* button : {CalculateButton, ExportButton, PrintButton, PdfButton, CloseButton,
                               OperatingButton, WhatIfButton, TailGasButton})
     button->setAutoDefault(false);
-  RecoveryLabel = new QLabel("Recuperación: —", this);
+  RecoveryLabel = new QLabel(tr("Recuperación: —"), this);
   RecoveryLabel->setObjectName("RecoveryLabel");
   QFont large = WindowFont();
   large.setPointSize(20);
@@ -191,9 +180,9 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
 
   StagesTable = new QTableWidget(0, kStageColumns, this);
   StagesTable->setObjectName("StagesTable");
-  StagesTable->setHorizontalHeaderLabels({"Unidad", "T entrada (C)", "T salida (C)",
-                                          "S condensado (mol)", "% del S", "H2S/SO2",
-                                          "Margen rocío (K)", tr("Rocío (C)")});
+  StagesTable->setHorizontalHeaderLabels({tr("Unidad"), tr("T entrada (°C)"), tr("T salida (°C)"),
+                                          tr("S condensado (mol)"), tr("% del S"), tr("H2S/SO2"),
+                                          tr("Margen rocío (K)"), tr("Rocío (°C)")});
   StagesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StagesTable->verticalHeader()->hide();
   StagesTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -251,8 +240,7 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
   // Large enough for the stream table of a two-converter train without scrolling, within a
   // 1024 x 768 screen.
   resize(std::max(sizeHint().width(), 1000), std::max(sizeHint().height(), 720));
-  connect(FeedTotalEdit, &QLineEdit::textChanged, this, [this] { emit SettingsChanged(); });
-  connect(FlowUnitCombo, &QComboBox::currentIndexChanged, this, [this] { emit SettingsChanged(); });
+  connect(FlowFields, &TFlowFields::Changed, this, [this] { emit SettingsChanged(); });
   // Another unit system shows the last run again, and is remembered for the next start.
   connect(UnitsCombo, &QComboBox::currentIndexChanged, this, [this] {
     RememberUnitSystem(ShownUnits());
@@ -261,7 +249,7 @@ TTrainDialog::TTrainDialog(ProblemState& problem, const DataBankPlaces& bankPlac
 }
 
 UnitSystem TTrainDialog::ShownUnits() const {
-  return UnitsCombo->currentData().toString() == "US" ? UnitSystem::US : UnitSystem::SI;
+  return UnitsOf(*UnitsCombo);
 }
 
 void TTrainDialog::ShowSettings(const TrainSettings& train, const FurnaceSettings& furnace,
@@ -270,11 +258,7 @@ void TTrainDialog::ShowSettings(const TrainSettings& train, const FurnaceSetting
   tailGas_ = tailGas;
   shownTrain_ = train;
   shownFurnace_ = furnace;
-  shownFlows_ = flows;
-  shownTotalText_ = flows.FeedTotal ? QString::number(*flows.FeedTotal, 'g', 12) : QString();
-  FlowUnitCombo->setCurrentIndex(static_cast<int>(flows.Unit));
-  FeedTotalEdit->setText(shownTotalText_);
-  FlowNoteLabel->setText(flows.UnitGiven ? QString() : tr("(el caso no da unidad: kmol/h)"));
+  FlowFields->Show(flows);
   operating_ = train;
   shownNumbers_.Clear();
   const auto show = [this](QLineEdit* field, double value) { shownNumbers_.Show(field, value); };
@@ -302,8 +286,7 @@ void TTrainDialog::SetOperating(const TrainSettings& settings) {
 
 bool TTrainDialog::SettingsEdited() const {
   if (ConvertersSpin->value() != shownTrain_.Converters) return true;
-  if (FlowUnitCombo->currentIndex() != static_cast<int>(shownFlows_.Unit)) return true;
-  if (FeedTotalEdit->text().trimmed() != shownTotalText_) return true;
+  if (FlowFields->Edited()) return true;
   return shownNumbers_.Edited() || !(operating_ == shownTrain_) || TailGasEdited();
 }
 
@@ -314,45 +297,29 @@ void TTrainDialog::EnableUnits() {
   for (int i = 0; i < kMaxConverters; ++i) ReheatEdits[i]->setEnabled(i < converters);
 }
 
-double TTrainDialog::ReadField(const QLineEdit& field, const char* what) const {
+double TTrainDialog::ReadField(const QLineEdit& field, const QString& what) const {
   return shownNumbers_.Read(field, what);
 }
 
 TTrainDialog::WindowSettings TTrainDialog::ReadSettings() const {
-  WindowSettings settings{operating_, shownFurnace_, shownFlows_, tailGas_};
+  WindowSettings settings{operating_, shownFurnace_, FlowFields->Read(), tailGas_};
   TrainSettings& train = settings.Train;
   train.Converters = ConvertersSpin->value();
-  train.BoilerC = ReadField(*BoilerEdit, "Caldera");
+  train.BoilerC = ReadField(*BoilerEdit, tr("Caldera"));
   for (int i = 0; i < kMaxCondensers; ++i)
-    train.CondensersC[i + 1] =
-        ReadField(*CondenserEdits[i], ("Condensador " + std::to_string(i + 1)).c_str());
+    train.CondensersC[i + 1] = ReadField(*CondenserEdits[i], tr("Condensador %1").arg(i + 1));
   for (int i = 0; i < kMaxConverters; ++i)
-    train.ReheatC[i + 1] =
-        ReadField(*ReheatEdits[i], ("Entrada del convertidor " + std::to_string(i + 1)).c_str());
-  train.Hydrolysis = ReadField(*HydrolysisEdit, "Hidrólisis");
+    train.ReheatC[i + 1] = ReadField(*ReheatEdits[i], tr("Entrada del convertidor %1").arg(i + 1));
+  train.Hydrolysis = ReadField(*HydrolysisEdit, tr("Hidrólisis"));
   // The ratio is the tail gas's when the case sets the air on the tail gas, else the furnace's.
-  const double ratio = ReadField(*RatioEdit, "Relación H2S/SO2");
+  const double ratio = ReadField(*RatioEdit, tr("Relación H2S/SO2"));
   if (operating_.AirForTailRatio)
     train.AirForTailRatio = ratio;
   else
     train.AirForRatio = ratio;
   train.OxidantMol.reset();
   train.FurnaceC.reset();
-  settings.Furnace.InletTemperatureC = ReadField(*InletEdit, "Entrada al horno");
-  FlowSettings& flows = settings.Flows;
-  flows.Unit = kFlowUnits[static_cast<std::size_t>(FlowUnitCombo->currentIndex())];
-  flows.UnitGiven = shownFlows_.UnitGiven || flows.Unit != shownFlows_.Unit;
-  const QString total = FeedTotalEdit->text().trimmed();
-  if (total.isEmpty()) {
-    flows.FeedTotal.reset();
-  } else if (total != shownTotalText_) {
-    const std::optional<double> parsed = TryParseReal(total.toStdString());
-    const double value = parsed.value_or(0.0);
-    if (!parsed || value == EmptyValue || !(std::isfinite(value) && value > 0.0))
-      throw BadInput("El caudal total de la alimentación debe ser mayor que 0.");
-    flows.FeedTotal = value;
-  }
-
+  settings.Furnace.InletTemperatureC = ReadField(*InletEdit, tr("Entrada al horno"));
   // Every field is checked, those of the units the number of converters leaves out too: they are
   // saved with the case.
   TrainConditions every;
@@ -364,10 +331,17 @@ TTrainDialog::WindowSettings TTrainDialog::ReadSettings() const {
   every.HydrolysisFraction = train.Hydrolysis;
   CheckTrainConditions(every);
   if (InletTemperatureProblem(settings.Furnace.InletTemperatureC) != nullptr)
-    throw BadInput("La temperatura de entrada al horno debe estar entre -73.15 y 2226.85 °C.");
+    throw BadInput(tr("La temperatura de entrada al horno debe estar entre -73.15 y 2226.85 °C.")
+                       .toStdString());
   if (TargetRatioProblem(ratio) != nullptr)
-    throw BadInput("La relación H2S/SO2 buscada debe ser mayor que 0.");
+    throw BadInput(tr("La relación H2S/SO2 buscada debe ser mayor que 0.").toStdString());
   return settings;
+}
+
+double TTrainDialog::ReadPressure() const {
+  if (!casePressureText_.isEmpty() && pressureField_->text() == casePressureText_)
+    return casePressureAtm_;
+  return ReadField(*pressureField_, tr("Presión de la ventana principal"));
 }
 
 TTrainDialog::RunCase TTrainDialog::CurrentCase() const {
@@ -375,7 +349,7 @@ TTrainDialog::RunCase TTrainDialog::CurrentCase() const {
   const WindowSettings settings = ReadSettings();
   run.Furnace = settings.Furnace;
   run.Train = settings.Train;
-  run.Problem.PressureAtm = ReadField(*pressureField_, "Presión de la ventana principal");
+  run.Problem.PressureAtm = ReadPressure();
   run.Problem.Restrictions = problem_.Restrictions;
   run.Problem.Feed = problem_.Feed;
   RefuseFaults(problem_, run.Problem.PressureAtm);
@@ -392,11 +366,12 @@ void TTrainDialog::CalculateClick() {
   PdfButton->setEnabled(false);
   StagesTable->setRowCount(0);
   ShowTrainWarnings(result_, *WarningsList, *StagesTable);
-  RecoveryLabel->setText("Recuperación: —");
+  RecoveryLabel->setText(tr("Recuperación: —"));
+  ShowChosenUnits(*UnitsCombo);
   RunGuarded(this, [this] {
     const WindowSettings settings = ReadSettings();
     Case problem;
-    problem.PressureAtm = ReadField(*pressureField_, "Presión de la ventana principal");
+    problem.PressureAtm = ReadPressure();
     problem.Restrictions = problem_.Restrictions;
     RefuseFaults(problem_, problem.PressureAtm);
     const TrainConditions conditions = TrainConditionsOf(problem, settings.Furnace, settings.Train);
@@ -432,28 +407,28 @@ void TTrainDialog::CalculateClick() {
 void TTrainDialog::ShowResult() {
   const TrainResult& r = result_;
   StagesTable->setRowCount(static_cast<int>(r.Stages.size()));
-  auto* sulfur = new QBarSet("Azufre recuperado (% del alimentado)");
+  auto* sulfur = new QBarSet(tr("Azufre recuperado (% del alimentado)"));
   QStringList condensers;
   auto* temperatures = new QLineSeries;
-  temperatures->setName("Temperatura de salida (C)");
+  temperatures->setName(tr("Temperatura de salida (°C)"));
   QStringList units;
   int row = 0;
   for (const TrainStage& stage : r.Stages) {
     const double ratio =
         stage.Outlet[sp::SO2] > 0.0 ? stage.Outlet[sp::H2S] / stage.Outlet[sp::SO2] : std::nan("");
     const auto [margin, dewPoint] = DewPointTexts(stage);
-    const QString cells[] = {Utf8(UnitName(stage.Unit, stage.Number)),
+    const QString cells[] = {Utf8(UnitName(stage.Unit, stage.Number, InstalledLanguage())),
                              Fixed(stage.TemperatureInK - kCelsiusToKelvin, 1),
                              Fixed(stage.TemperatureOutK - kCelsiusToKelvin, 1),
                              Fixed(stage.SulfurCondensedMol, 4),
                              Fixed(stage.SulfurCondensedPercent, 2),
-                             std::isfinite(ratio) ? Fixed(ratio, 3) : QString("—"),
+                             std::isfinite(ratio) ? Fixed(ratio, 3) : QStringLiteral("—"),
                              margin,
                              dewPoint};
     for (int column = 0; column < kStageColumns; ++column) {
       auto* item = new QTableWidgetItem(cells[column]);
       if (column > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      if (!stage.Warnings.empty()) item->setToolTip(Utf8(stage.Warnings.front()));
+      if (!stage.Warnings.empty()) item->setToolTip(Said(stage.Warnings.front()));
       StagesTable->setItem(row, column, item);
     }
     if (stage.Unit == TrainUnit::Condenser) {
@@ -461,7 +436,7 @@ void TTrainDialog::ShowResult() {
       condensers << QString("C%1").arg(stage.Number);
     }
     temperatures->append(row, stage.TemperatureOutK - kCelsiusToKelvin);
-    units << Utf8(UnitName(stage.Unit, stage.Number));
+    units << Utf8(UnitName(stage.Unit, stage.Number, InstalledLanguage()));
     ++row;
   }
 
@@ -469,13 +444,13 @@ void TTrainDialog::ShowResult() {
   bars->append(sulfur);
   auto* sulfurChart = new QChart;
   sulfurChart->addSeries(bars);
-  sulfurChart->setTitle("Azufre recuperado por condensador");
+  sulfurChart->setTitle(tr("Azufre recuperado por condensador"));
   auto* categories = new QBarCategoryAxis;
   categories->append(condensers);
   sulfurChart->addAxis(categories, Qt::AlignBottom);
   bars->attachAxis(categories);
   auto* percent = new QValueAxis;
-  percent->setTitleText("% del S alimentado");
+  percent->setTitleText(tr("% del S alimentado"));
   percent->setRange(0, 100);
   sulfurChart->addAxis(percent, Qt::AlignLeft);
   bars->attachAxis(percent);
@@ -484,16 +459,16 @@ void TTrainDialog::ShowResult() {
 
   auto* temperatureChart = new QChart;
   temperatureChart->addSeries(temperatures);
-  temperatureChart->setTitle("Temperatura a lo largo del tren");
+  temperatureChart->setTitle(tr("Temperatura a lo largo del tren"));
   auto* stages = new QValueAxis;
-  stages->setTitleText("Unidad (0 = horno)");
+  stages->setTitleText(tr("Unidad (0 = horno)"));
   stages->setLabelFormat("%d");
   stages->setRange(0, std::max(1, row - 1));
   stages->setTickCount(std::max(2, row));
   temperatureChart->addAxis(stages, Qt::AlignBottom);
   temperatures->attachAxis(stages);
   auto* celsius = new QValueAxis;
-  celsius->setTitleText("C");
+  celsius->setTitleText(tr("°C"));
   temperatureChart->addAxis(celsius, Qt::AlignLeft);
   temperatures->attachAxis(celsius);
   celsius->applyNiceNumbers();
@@ -504,7 +479,7 @@ void TTrainDialog::ShowResult() {
   ShowPlant();
   const PlantRun& run = *run_;
   if (run.Solved()) {
-    QString recovery = "Recuperación: " + Fixed(100.0 * r.Recovery, 2) + " %";
+    QString recovery = tr("Recuperación: %1 %").arg(Fixed(100.0 * r.Recovery, 2));
     if (run.Closed)
       recovery = tr("Recuperación: tren %1 %, global %2 %")
                      .arg(Fixed(100.0 * r.Recovery, 2), Fixed(100.0 * run.Unit.Recovery, 3));
@@ -513,8 +488,8 @@ void TTrainDialog::ShowResult() {
     PrintButton->setEnabled(true);
     PdfButton->setEnabled(true);
   } else {
-    RecoveryLabel->setText("Sin resultado");
-    ShowErrorBox(this, Utf8(run.Closed ? run.Unit.Message : r.Message));
+    RecoveryLabel->setText(tr("Sin resultado"));
+    ShowErrorBox(this, Said(run.Closed ? run.Unit.Message : r.Message));
   }
 }
 
@@ -527,16 +502,16 @@ void TTrainDialog::ShowPlant() {
 }
 
 void TTrainDialog::ExportClick() {
-  QString path = QFileDialog::getSaveFileName(this, "Exportar el tren (CSV)",
+  QString path = QFileDialog::getSaveFileName(this, tr("Exportar el tren (CSV)"),
                                               QDir(LastFolder()).filePath("tren-claus.csv"),
-                                              "Tablas CSV (*.csv);;Todos los archivos (*)");
+                                              tr("Tablas CSV (*.csv);;Todos los archivos (*)"));
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += ".csv";
   RememberFolder(path);
   try {
     ExportTo(path);
   } catch (const IoError& failure) {
-    ShowErrorBox(this, QString("No se pudo guardar el tren\n%1\n\n%2")
+    ShowErrorBox(this, tr("No se pudo guardar el tren\n%1\n\n%2")
                            .arg(QDir::toNativeSeparators(path), Utf8(failure.what())));
   }
 }

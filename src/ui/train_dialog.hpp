@@ -34,6 +34,7 @@ class QTableWidget;
 
 namespace tav {
 
+class TFlowFields;
 class TFlowsheetView;
 struct TrainReportInput;
 
@@ -114,6 +115,7 @@ class TTrainDialog final : public QDialog {
   QLineEdit* HydrolysisEdit;                  // fraction of COS and CS2, first converter
   QLineEdit* InletEdit;                       // °C, feed and air into the furnace
   QLineEdit* RatioEdit;                       // H2S/SO2 the air is set for
+  TFlowFields* FlowFields;                    // the feed's flow unit and total, shared
   QComboBox* FlowUnitCombo;                   // the unit of the feed's numbers
   QLineEdit* FeedTotalEdit;                   // empty: the feed's numbers are flows
   QLabel* FlowNoteLabel;                      // says when the case gives no flow unit
@@ -141,6 +143,13 @@ class TTrainDialog final : public QDialog {
   // The last calculation with what it was run from; nullptr before one.
   const PlantRun* LastRun() const { return run_.has_value() ? &*run_ : nullptr; }
   UnitSystem ShownUnits() const;
+  // The open case's pressure as the main window shows it (its text) and its exact number: while
+  // the main window's field shows that text, a calculation takes the exact number, as the
+  // command line does.
+  void SetCasePressure(const QString& text, double atm) {
+    casePressureText_ = text;
+    casePressureAtm_ = atm;
+  }
 
  signals:
   // A field or the number of converters changed (by the user or by ShowSettings).
@@ -148,8 +157,9 @@ class TTrainDialog final : public QDialog {
 
  private:
   // A field's number: the shown setting's exact value while the field shows its text.
-  double ReadField(const QLineEdit& field, const char* what) const;
+  double ReadField(const QLineEdit& field, const QString& what) const;
   void EnableUnits();
+  double ReadPressure() const;
   void ShowResult();
   void ShowPlant();  // the plant's figures of the last run in the units chosen
   TrainReportInput ReportInput() const;
@@ -159,9 +169,9 @@ class TTrainDialog final : public QDialog {
   QLineEdit* pressureField_;
   TrainResult result_;
   std::optional<PlantRun> run_;
-  FlowSettings shownFlows_;
-  QString shownTotalText_;
   QString caseName_;
+  QString casePressureText_;
+  double casePressureAtm_ = 0.0;
   // What ShowSettings showed, and the texts it showed the numbers as.
   TrainSettings shownTrain_;
   FurnaceSettings shownFurnace_;

@@ -16,6 +16,7 @@
 
 #include "model/errors.hpp"
 #include "ui/flowsheet_view.hpp"
+#include "ui/language.hpp"
 #include "ui/look.hpp"
 
 namespace tav {
@@ -193,11 +194,11 @@ QString TrainReportHtml(const TrainReportInput& input) {
   } else {
     html += "<ul>";
     for (const TrainWarning& w : run.Train().Warnings)
-      html += "<li>" + Escape(Utf8(w.Message)) + "</li>";
+      html += "<li>" + Escape(Said(w.Message)) + "</li>";
     html += "</ul>";
   }
   if (run.Closed && !run.Unit.Message.empty())
-    html += "<p>" + Escape(Utf8(run.Unit.Message)) + "</p>";
+    html += "<p>" + Escape(Said(run.Unit.Message)) + "</p>";
   return html + "</body></html>";
 }
 

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 
+#include "ui/language.hpp"
 #include "ui/look.hpp"
 
 namespace tav {
@@ -36,10 +37,10 @@ void ShowTrainWarnings(const TrainResult& result, QListWidget& list, QTableWidge
     const bool staged =
         warning.Stage >= 0 && static_cast<std::size_t>(warning.Stage) < result.Stages.size();
     const QString unit =
-        staged
-            ? Utf8(UnitName(result.Stages[warning.Stage].Unit, result.Stages[warning.Stage].Number))
-            : Tr(QT_TRANSLATE_NOOP("tav::TrainWarnings", "Tren"));
-    auto* item = new QListWidgetItem(QString("%1: %2").arg(unit, Utf8(warning.Message)), &list);
+        staged ? Utf8(UnitName(result.Stages[warning.Stage].Unit,
+                               result.Stages[warning.Stage].Number, InstalledLanguage()))
+               : Tr(QT_TRANSLATE_NOOP("tav::TrainWarnings", "Tren"));
+    auto* item = new QListWidgetItem(QString("%1: %2").arg(unit, Said(warning.Message)), &list);
     item->setBackground(WarningColour());
     item->setForeground(Qt::black);
     item->setData(Qt::UserRole, Utf8(warning.Code));

@@ -255,5 +255,78 @@ TEST(PlantTables, ClosedUnitStreamsBalanceAndCarryTheOverallRecovery) {
   EXPECT_NEAR(duties.back().Heat, -unit.TailGas.Hydrogenation.ReheatDutyKJ / 3.6, 1e-9);
 }
 
+// The furnace alone, as its window shows it: acid gas and air in, the furnace gas out, each
+// element balanced; the figures by their definitions; the oxidant and the outlet left out when
+// there are none.
+TEST(PlantTables, FurnaceStreamsBalanceAndFiguresFollowTheDefinitions) {
+  const Case problem = ParseCase(kDesignCase, "c");
+  const FlowSettings flows = FlowSettingsOf(problem, "c");
+  const Composition feed = CoreFeed(problem, flows);
+  FurnaceConditions conditions;
+  conditions.InletTemperatureK = 43.3333333333333 + 273.15;
+  conditions.PressureAtm = problem.PressureAtm;
+  conditions.HeatLossPercent = 5.0;
+  NullSink viewer, messages;
+  EquilibriumSolver solver(Bank(), TraceFiles{viewer, messages});
+  const FurnaceResult air = AirForRatio(solver, feed, 2.0, kAirOxygenFraction, conditions);
+  ASSERT_EQ(air.Status, SolveStatus::Solved) << air.Message;
+
+  const Flowsheet sheet = FurnaceFlowsheet(air, feed, conditions);
+  ASSERT_EQ(sheet.Blocks.size(), 1u);
+  ASSERT_EQ(sheet.Streams.size(), 3u);
+  EXPECT_EQ(sheet.Streams[0].Kind, StreamKind::AcidGas);
+  EXPECT_EQ(sheet.Streams[1].Kind, StreamKind::Air);
+  EXPECT_EQ(sheet.Streams[2].Kind, StreamKind::Process);
+  EXPECT_EQ(sheet.Streams[2].To, -1);
+  ExpectBalanced(sheet);
+  EXPECT_NEAR(sheet.Streams[1].Gas.Amounts[sp::N2], 3.76 * sheet.Streams[1].Gas.Amounts[sp::O2],
+              1e-12 * sheet.Streams[1].Gas.Amounts[sp::N2]);
+
+  // In US units the acid gas is the case's 479.93 lb-mol/h at 110 °F; the outlet at the
+  // adiabatic temperature.
+  const PlantUnits us(UnitSystem::US, true);
+  const StreamTable table = StreamTableOf(sheet, us);
+  EXPECT_NEAR(table.Rows.back().Values[0], 479.93, 1e-9);
+  EXPECT_NEAR(table.Rows[0].Values[0], 110.0, 1e-9);
+  EXPECT_NEAR(table.Rows[0].Values[2], air.AdiabaticTemperatureK * 1.8 - 459.67, 1e-9);
+
+  const FurnaceFigures f = FurnaceFiguresOf(air, us);
+  const double added = air.OxidantO2Mol + air.OxidantN2Mol;
+  EXPECT_NEAR(f.AirNm3PerH, added * 8.314462618 * 273.15 / 101.325, 1e-9 * f.AirNm3PerH);
+  EXPECT_NEAR(f.Air, added / 0.45359237, 1e-9);
+  EXPECT_NEAR(f.SulfurFed, 291.08 * 32.06 * 24.0 / 2240.0, 1e-9);
+  EXPECT_NEAR(f.AdiabaticTemperature, air.AdiabaticTemperatureK * 1.8 - 459.67, 1e-9);
+  EXPECT_NEAR(f.H2SSO2Ratio, 2.0, 1e-6);
+  const FurnaceFigures si = FurnaceFiguresOf(air, PlantUnits(UnitSystem::SI, true));
+  EXPECT_GT(si.HeatLost, 0.0);
+  EXPECT_NEAR(si.HeatLost, air.HeatLossKJ / 3.6, 1e-9 * si.HeatLost);  // MJ/h to kW
+  EXPECT_NEAR(si.SulfurFed, 291.08 * 0.45359237 * 32.06 * 24.0 / 1000.0, 1e-9);
+
+  // The feed as it is, its air mixed in already: no air stream, no air figures; a batch: no
+  // rates, heat in kJ.
+  Composition mixed = feed;
+  mixed[sp::O2] = 150.0 * 0.45359237;
+  mixed[sp::N2] = 3.76 * mixed[sp::O2];
+  const FurnaceResult bare = AdiabaticTemperature(solver, mixed, conditions);
+  ASSERT_EQ(bare.Status, SolveStatus::Solved) << bare.Message;
+  const Flowsheet alone = FurnaceFlowsheet(bare, mixed, conditions);
+  ASSERT_EQ(alone.Streams.size(), 2u);
+  ExpectBalanced(alone);
+  const FurnaceFigures batch = FurnaceFiguresOf(bare, PlantUnits(UnitSystem::SI, false));
+  EXPECT_TRUE(std::isnan(batch.Air));
+  EXPECT_TRUE(std::isnan(batch.AirNm3PerH));
+  EXPECT_TRUE(std::isnan(batch.SulfurFed));
+  EXPECT_NEAR(batch.HeatLost, bare.HeatLossKJ, 1e-12 * bare.HeatLossKJ);
+
+  // A temperature not found: the inlets only, and no figures of the outlet.
+  FurnaceResult failed = air;
+  failed.Status = SolveStatus::Failed;
+  EXPECT_EQ(FurnaceFlowsheet(failed, feed, conditions).Streams.size(), 2u);
+  const FurnaceFigures none = FurnaceFiguresOf(failed, us);
+  EXPECT_TRUE(std::isnan(none.AdiabaticTemperature));
+  EXPECT_TRUE(std::isnan(none.HeatLost));
+  EXPECT_NEAR(none.SulfurFed, f.SulfurFed, 1e-12);
+}
+
 }  // namespace
 }  // namespace tav

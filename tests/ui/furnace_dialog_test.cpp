@@ -4,9 +4,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,8 +21,10 @@
 #include "model/field_text.hpp"
 #include "model/text_format.hpp"
 #include "run/case_file.hpp"
+#include "ui/flow_fields.hpp"
 #include "ui/furnace_dialog.hpp"
 #include "ui/look.hpp"
+#include "ui/plant_view.hpp"
 #include "ui/train_dialog.hpp"
 
 namespace tav::test {
@@ -40,6 +45,14 @@ FurnaceResult CoreResult(bool addOxidant, double ratio = 2.0) {
 void Type(QLineEdit* field, const QString& text) {
   field->selectAll();
   QTest::keyClicks(field, text);
+}
+
+// A figure's value by its label, as the window shows it.
+QString FigureOf(const TFurnaceDialog& dialog, const QString& label) {
+  const QTableWidget& table = *dialog.FiguresTable;
+  for (int r = 0; r < table.rowCount(); ++r)
+    if (table.item(r, 0)->text() == label) return table.item(r, 1)->text();
+  return "(no figure " + label + ")";
 }
 
 bool operator==(const FurnaceSettings& a, const FurnaceSettings& b) {
@@ -98,13 +111,19 @@ class FurnaceDialogTest : public QObject {
     QCOMPARE(dialog.LastResult().Status, SolveStatus::Solved);
     QCOMPARE(dialog.LastResult().AdiabaticTemperatureK, expected.AdiabaticTemperatureK);
     QCOMPARE(dialog.LastResult().OxidantO2Mol, expected.OxidantO2Mol);
-    const QString pane = dialog.ResultsPane->toPlainText();
-    const QString celsius =
-        Utf8(FormatFixed(expected.AdiabaticTemperatureK - 273.15, 10, 2)) + " C";
-    QVERIFY2(pane.contains("Temperatura adiabática  " + celsius), qPrintable(pane));
-    QVERIFY2(pane.contains(Utf8(FormatFixed(expected.OxidantO2Mol, 10, 4)) + " mol O2"),
-             qPrintable(pane));
-    QVERIFY2(pane.contains("Relación H2S/SO2            2.0000"), qPrintable(pane));
+    // A case without a flow unit: the feed read as kmol/h, and said.
+    QCOMPARE(FigureOf(dialog, "Temperatura adiabática"),
+             PlantNumber(expected.AdiabaticTemperatureK - 273.15, 1) + " °C");
+    QCOMPARE(FigureOf(dialog, "Aire al horno"),
+             PlantFlow(expected.OxidantO2Mol + expected.OxidantN2Mol) + " kmol/h");
+    QCOMPARE(FigureOf(dialog, "Relación H2S/SO2"), QString("2.0000"));
+    QVERIFY(dialog.FlowFields->NoteLabel->text().contains("kmol/h"));
+    // Nothing hidden needs scrolling at the window's size.
+    for (const QTableWidget* table : {dialog.FiguresTable, dialog.StreamsTable})
+      QVERIFY2(table->horizontalScrollBar()->maximum() == 0 &&
+                   table->verticalScrollBar()->maximum() == 0,
+               qPrintable(table->objectName()));
+    QVERIFY(dialog.MessageLabel->text().isEmpty());
 
     QVERIFY(dialog.UseTemperatureButton->isEnabled());
     dialog.UseTemperatureButton->click();
@@ -118,7 +137,8 @@ class FurnaceDialogTest : public QObject {
     dialog.AddOxidantCheck->setChecked(false);
     dialog.CalculateButton->click();
     QCOMPARE(dialog.LastResult().AdiabaticTemperatureK, CoreResult(false).AdiabaticTemperatureK);
-    QVERIFY(!dialog.ResultsPane->toPlainText().contains("Oxidante añadido"));
+    QVERIFY(FigureOf(dialog, "Aire al horno").startsWith("(no figure"));
+    QCOMPARE(dialog.StreamsTable->columnCount(), 2);  // acid gas and furnace gas
   }
 
   void aTargetOutOfReachIsShownWithItsReason() {
@@ -128,8 +148,9 @@ class FurnaceDialogTest : public QObject {
     dialog.CalculateButton->click();
     QVERIFY(answerer.Boxes().isEmpty());
     QCOMPARE(dialog.LastResult().Status, SolveStatus::Failed);
-    QVERIFY2(dialog.ResultsPane->toPlainText().contains(Utf8(CoreResult(true, 3.0).Message)),
-             qPrintable(dialog.ResultsPane->toPlainText()));
+    QVERIFY2(dialog.MessageLabel->text().contains(Utf8(CoreResult(true, 3.0).Message)),
+             qPrintable(dialog.MessageLabel->text()));
+    QVERIFY(FigureOf(dialog, "Temperatura adiabática").startsWith("(no figure"));
     QVERIFY(!dialog.UseTemperatureButton->isEnabled());
   }
 
@@ -205,7 +226,8 @@ class FurnaceDialogTest : public QObject {
       QCOMPARE(answerer.Boxes().size(), 1);
       QVERIFY2(answerer.Boxes()[0].Text.contains(c.named), qPrintable(answerer.Boxes()[0].Text));
       QVERIFY(!dialog.UseTemperatureButton->isEnabled());
-      QVERIFY(dialog.ResultsPane->toPlainText().isEmpty());
+      QCOMPARE(dialog.FiguresTable->rowCount(), 0);
+      QVERIFY(dialog.MessageLabel->text().isEmpty());
       Main().Problem() = kept;
       Main().Edit2->setText("     1.0000");
     }

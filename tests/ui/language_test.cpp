@@ -23,7 +23,9 @@
 
 #include "gui_test_support.hpp"
 #include "ui/chart_window.hpp"
+#include "ui/furnace_dialog.hpp"
 #include "ui/language.hpp"
+#include "ui/train_dialog.hpp"
 
 namespace tav::test {
 
@@ -70,10 +72,16 @@ QStringList ProgramTexts() {
   if (!fixture.Ready()) return {"the main window did not become active"};
   fixture.Main().GraficoConversion1Click();
   fixture.Main().Ayuda1Click();
+  fixture.Main().Horno1Click();
+  fixture.Main().Tren1Click();
   QStringList texts = WindowTexts(fixture.Main());
   texts += WindowTexts(fixture.Editor());
   if (fixture.Main().ChartWindow() != nullptr) texts += WindowTexts(*fixture.Main().ChartWindow());
   if (fixture.Main().HelpWindow() != nullptr) texts += WindowTexts(*fixture.Main().HelpWindow());
+  if (fixture.Main().FurnaceDialog() == nullptr || fixture.Main().TrainDialog() == nullptr)
+    return texts << "the furnace and train windows did not open";
+  texts += WindowTexts(*fixture.Main().FurnaceDialog());
+  texts += WindowTexts(*fixture.Main().TrainDialog());
   return texts;
 }
 
@@ -133,10 +141,14 @@ class LanguageTest : public QObject {
     const QStringList spanish = ProgramTexts();
     QVERIFY(spanish.contains("Form1: Cálculo del equilibrio químico modificado"));
     QVERIFY(spanish.contains("BitBtn4: &Calcular"));
+    QVERIFY(spanish.contains("FurnaceDialog: Horno adiabático"));
+    QVERIFY(spanish.contains("TrainDialog: Tren Claus"));
     InstallLanguage(Language::English);
     const QStringList english = ProgramTexts();
     QVERIFY(english.contains("Form1: Modified chemical equilibrium calculation"));
     QVERIFY(english.contains("BitBtn4: &Calculate"));
+    QVERIFY(english.contains("FurnaceDialog: Adiabatic furnace"));
+    QVERIFY(english.contains("TrainDialog: Claus train"));
     QCOMPARE(english.size(), spanish.size());
     InstallLanguage(Language::Spanish);
     QCOMPARE(ProgramTexts(), spanish);

@@ -7,8 +7,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -23,11 +26,14 @@
 
 #include "claus/tail_gas_unit.hpp"
 #include "gui_test_support.hpp"
+#include "model/field_text.hpp"
 #include "model/text_format.hpp"
 #include "run/case_file.hpp"
 #include "run/plant_flows.hpp"
 #include "run/train_settings.hpp"
+#include "ui/flow_fields.hpp"
 #include "ui/flowsheet_view.hpp"
+#include "ui/furnace_dialog.hpp"
 #include "ui/look.hpp"
 #include "ui/plant_view.hpp"
 #include "ui/tgtu_dialog.hpp"
@@ -60,6 +66,12 @@ QString FigureOf(const QTableWidget& table, const QString& label) {
   return "(no figure " + label + ")";
 }
 
+// A choice made in a combo as the user makes it (activated comes from the user only).
+void Pick(QComboBox& combo, const QString& text) {
+  combo.setCurrentText(text);
+  emit combo.activated(combo.currentIndex());
+}
+
 bool FitsWithoutScrolling(const QTableWidget& table) {
   return table.horizontalScrollBar()->maximum() == 0 && table.verticalScrollBar()->maximum() == 0;
 }
@@ -87,6 +99,21 @@ class PlantViewsTest : public QObject {
     TTrainDialog& dialog = Open();
     if (!Main().OpenCase(Path("diseno.json"))) qFatal("the design case did not open");
     return dialog;
+  }
+
+  TFurnaceDialog& OpenFurnace() {
+    QTest::keyClick(&Main(), Qt::Key_H, Qt::ControlModifier);
+    TFurnaceDialog* dialog = Main().FurnaceDialog();
+    if (dialog == nullptr) qFatal("Ctrl+H opened no dialog");
+    return *dialog;
+  }
+
+  // What the command line gives for a case file: its furnace with the air for the case's ratio.
+  static QJsonObject CliFurnace(const QString& path) {
+    QProcess cli;
+    cli.start(TAV_CLI_PROGRAM, {"furnace", "--problem", path, "--air-for-ratio", "--json"});
+    if (!cli.waitForFinished(120000) || cli.exitCode() != 0) return {};
+    return QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
   }
 
   static void Calculate(TTrainDialog& dialog) {
@@ -354,6 +381,123 @@ class PlantViewsTest : public QObject {
         QVERIFY(!view.BlockBox(a).intersects(view.BlockBox(b)));
     }
     Shoot(dialog, "train-drawing");
+  }
+
+  // The furnace window in the case's flow unit and the matching unit system shows what the
+  // command line gives for the same case: the furnace gas's species, the adiabatic temperature,
+  // the sulfur fed, the air and the heat lost; everything whole at the window's size.
+  void furnaceWindowAgreesWithTheCommandLine() {
+    const struct {
+      const char* flowUnit;
+      int system;  // UnitsCombo: 0 SI, 1 US
+      const char* shownFlow;
+    } cases[] = {{"kmol/h", 0, "kmol/h"}, {"lbmol/h", 1, "lb-mol/h"}};
+    for (const auto& c : cases) {
+      const QString path = Path("horno-diseno.json");
+      WriteBytes(path, QString(R"({"flow_unit": "%1", "pressure_atm": 1.408550,
+        "feed": {"H2S": 291.08, "CO2": 154.39, "H2O": 29.76, "CH4": 4.70},
+        "inlet_temperature_C": 43.3333333333333, "heat_loss_percent": 4})")
+                           .arg(c.flowUnit)
+                           .toUtf8());
+      TFurnaceDialog& dialog = OpenFurnace();
+      QVERIFY(Main().OpenCase(path));
+      QCOMPARE(dialog.FlowFields->UnitCombo->currentText(), QString(c.flowUnit));
+      dialog.UnitsCombo->setCurrentIndex(c.system);
+      QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+      BoxAnswerer answerer;
+      dialog.CalculateButton->click();
+      QVERIFY2(answerer.Boxes().isEmpty(), qPrintable(answerer.Texts().join('|')));
+      QCOMPARE(dialog.LastResult().Status, SolveStatus::Solved);
+
+      const QJsonObject cli = CliFurnace(path);
+      QCOMPARE(cli.value("status").toInt(), 1);
+      const QString flow = c.shownFlow;
+      const QTableWidget& streams = *dialog.StreamsTable;
+      QCOMPARE(streams.columnCount(), 3);  // acid gas, air, furnace gas
+      const QJsonObject amounts = cli.value("amounts").toObject();
+      for (const char* species : {"H2S", "SO2", "S2", "H2O", "H2", "CO", "CO2", "COS", "N2"})
+        QCOMPARE(CellOf(streams, QString("%1 (%2)").arg(species, flow), 2),
+                 PlantFlow(amounts.value(species).toDouble()));
+      const double kelvin = cli.value("adiabatic_temperature_K").toDouble();
+      const double kw = cli.value("heat_loss_kW").toDouble();
+      const double air = cli.value("oxidant_o2_added_mol").toDouble() +
+                         cli.value("oxidant_n2_added_mol").toDouble();
+      const double tonnes = cli.value("sulfur_feed_t_d").toDouble();
+      const QTableWidget& figures = *dialog.FiguresTable;
+      QCOMPARE(FigureOf(figures, "Aire al horno"), PlantFlow(air) + " " + c.flowUnit);
+      QCOMPARE(FigureOf(figures, "Aire al horno (normal)"),
+               PlantNumber(cli.value("air_Nm3_h").toDouble(), 1) + " Nm³/h");
+      if (c.system == 0) {
+        QCOMPARE(FigureOf(figures, "Temperatura adiabática"),
+                 PlantNumber(kelvin - 273.15, 1) + " °C");
+        QCOMPARE(FigureOf(figures, "Azufre alimentado"), PlantNumber(tonnes, 1) + " t/d");
+        QCOMPARE(FigureOf(figures, "Calor perdido"), PlantNumber(kw, 1) + " kW");
+        QCOMPARE(CellOf(streams, "T (°C)", 2), PlantNumber(kelvin - 273.15, 1));
+      } else {
+        QCOMPARE(FigureOf(figures, "Temperatura adiabática"),
+                 PlantNumber(kelvin * 1.8 - 459.67, 1) + " °F");
+        QCOMPARE(FigureOf(figures, "Azufre alimentado"),
+                 PlantNumber(tonnes / 1.0160469088, 1) + " LT/D");
+        QCOMPARE(FigureOf(figures, "Calor perdido"),
+                 PlantNumber(kw * 3600.0 / 1055.05585262 / 1000.0, 3) + " MMBtu/h");
+        QCOMPARE(CellOf(streams, "Total (lb-mol/h)", 0), QString("479.93"));
+      }
+      QVERIFY(FitsWithoutScrolling(streams));
+      QVERIFY(FitsWithoutScrolling(figures));
+      Shoot(dialog, c.system == 0 ? "furnace-si" : "furnace-us");
+      // "Usar esta temperatura" as before: the temperature found into the main window.
+      dialog.UseTemperatureButton->click();
+      QCOMPARE(Main().Edit1->text(), Utf8(FormatReal(kelvin - 273.15)));
+    }
+  }
+
+  // One case has one flow unit and total: what is picked or typed in either window shows in the
+  // other (also in a window opened later), and saving writes it once; the unit system chosen in
+  // one window is the other's at its next calculation.
+  void furnaceAndTrainWindowsShareTheFlowsAndUnits() {
+    TFurnaceDialog& furnace = OpenFurnace();
+    QVERIFY(furnace.FlowFields->NoteLabel->text().contains("kmol/h"));
+    Pick(*furnace.FlowFields->UnitCombo, "Nm3/h");
+    QVERIFY(Main().CaseModified());
+    TTrainDialog& train = Open();
+    QCOMPARE(train.FlowUnitCombo->currentText(), QString("Nm3/h"));
+
+    Pick(*train.FlowUnitCombo, "lbmol/h");
+    QCOMPARE(furnace.FlowFields->UnitCombo->currentText(), QString("lbmol/h"));
+    train.FeedTotalEdit->selectAll();
+    QTest::keyClicks(train.FeedTotalEdit, "250");
+    QCOMPARE(furnace.FlowFields->TotalEdit->text(), QString("250"));
+    furnace.FlowFields->TotalEdit->selectAll();
+    QTest::keyClicks(furnace.FlowFields->TotalEdit, "480");
+    QCOMPARE(train.FeedTotalEdit->text(), QString("480"));
+    QVERIFY(Main().SaveCase(Path("compartido.json")));
+    QVERIFY(!Main().CaseModified());
+    const FlowSettings saved =
+        FlowSettingsOf(ReadCaseFile(Path("compartido.json").toStdString()), "c");
+    QCOMPARE(saved.Unit, FlowUnit::LbmolPerH);
+    QCOMPARE(saved.FeedTotal.value_or(0.0), 480.0);
+    QVERIFY(furnace.FlowFields->NoteLabel->text().isEmpty());
+
+    // A case opened shows its flows in both.
+    WriteBytes(Path("otro.json"),
+               R"({"flow_unit": "MMSCFD", "feed": {"H2S": 90, "CO2": 5, "H2O": 5}})");
+    QVERIFY(Main().OpenCase(Path("otro.json")));
+    QCOMPARE(furnace.FlowFields->UnitCombo->currentText(), QString("MMSCFD"));
+    QCOMPARE(train.FlowUnitCombo->currentText(), QString("MMSCFD"));
+    QVERIFY(furnace.FlowFields->TotalEdit->text().isEmpty());
+
+    // The units: US in the furnace window; the train window takes it at its next calculation.
+    QCOMPARE(train.ShownUnits(), UnitSystem::SI);
+    furnace.UnitsCombo->setCurrentIndex(1);
+    QCOMPARE(ChosenUnitSystem(), UnitSystem::US);
+    QCOMPARE(train.ShownUnits(), UnitSystem::SI);
+    Calculate(train);
+    QCOMPARE(train.ShownUnits(), UnitSystem::US);
+    QVERIFY(!CellOf(*train.PlantView->StreamsTable, "T (°F)", 0).startsWith("(no row"));
+    train.UnitsCombo->setCurrentIndex(0);
+    furnace.CalculateButton->click();
+    QCOMPARE(furnace.ShownUnits(), UnitSystem::SI);
+    QVERIFY(!Main().CaseModified());  // a way of looking, not part of the case
   }
 
   // The report: written as a PDF, and an error box for a file that cannot be written.

@@ -1339,32 +1339,12 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
         <translation>no sulfur vapour</translation>
     </message>
     <message>
-        <source>Rocío (C)</source>
-        <translation>Dew point (°C)</translation>
-    </message>
-    <message>
         <source>Etapas</source>
         <translation>Stages</translation>
     </message>
     <message>
         <source>Gráficos</source>
         <translation>Charts</translation>
-    </message>
-    <message>
-        <source>ninguno</source>
-        <translation>none</translation>
-    </message>
-    <message>
-        <source>Con un total, los números de la alimentación son proporciones de ese caudal.</source>
-        <translation>With a total, the feed’s numbers are proportions of that flow.</translation>
-    </message>
-    <message>
-        <source>SI (kmol/h, kW, t/d, °C, bar)</source>
-        <translation>SI (kmol/h, kW, t/d, °C, bar)</translation>
-    </message>
-    <message>
-        <source>US (lb-mol/h, MMBtu/h, LT/D, °F, psia)</source>
-        <translation>US (lb-mol/h, MMBtu/h, LT/D, °F, psia)</translation>
     </message>
     <message>
         <source>Unidad de cola (TGTU)</source>
@@ -1377,10 +1357,6 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
     <message>
         <source>Caudal en:</source>
         <translation>Flow in:</translation>
-    </message>
-    <message>
-        <source>Total:</source>
-        <translation>Total:</translation>
     </message>
     <message>
         <source>Unidades:</source>
@@ -1405,10 +1381,6 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
     <message>
         <source>Diagrama</source>
         <translation>Flowsheet</translation>
-    </message>
-    <message>
-        <source>(el caso no da unidad: kmol/h)</source>
-        <translation>(the case gives no unit: kmol/h)</translation>
     </message>
     <message>
         <source>Recuperación: tren %1 %, global %2 %</source>
@@ -1451,6 +1423,172 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
     <message>
         <source>Ajustes de la unidad de cola</source>
         <translation>Tail-gas unit settings</translation>
+    </message>
+    <message>
+        <source>Tren Claus</source>
+        <translation>Claus train</translation>
+    </message>
+    <message>
+        <source>Convertidores:</source>
+        <translation>Converters:</translation>
+    </message>
+    <message>
+        <source>Caldera, salida (°C):</source>
+        <translation>Boiler outlet (°C):</translation>
+    </message>
+    <message>
+        <source>Hidrólisis COS/CS2 (1.er conv.):</source>
+        <translation>COS/CS2 hydrolysis (1st conv.):</translation>
+    </message>
+    <message>
+        <source>Condensadores (°C):</source>
+        <translation>Condensers (°C):</translation>
+    </message>
+    <message>
+        <source>Entrada convertidores (°C):</source>
+        <translation>Converter inlets (°C):</translation>
+    </message>
+    <message>
+        <source>Entrada al horno (°C):</source>
+        <translation>Furnace inlet (°C):</translation>
+    </message>
+    <message>
+        <source>&amp;Calcular</source>
+        <translation>&amp;Calculate</translation>
+    </message>
+    <message>
+        <source>&amp;Exportar CSV…</source>
+        <translation>&amp;Export CSV…</translation>
+    </message>
+    <message>
+        <source>C&amp;errar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <source>Recuperación: —</source>
+        <translation>Recovery: —</translation>
+    </message>
+    <message>
+        <source>Unidad</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>T entrada (°C)</source>
+        <translation>T in (°C)</translation>
+    </message>
+    <message>
+        <source>T salida (°C)</source>
+        <translation>T out (°C)</translation>
+    </message>
+    <message>
+        <source>S condensado (mol)</source>
+        <translation>S condensed (mol)</translation>
+    </message>
+    <message>
+        <source>% del S</source>
+        <translation>% of S</translation>
+    </message>
+    <message>
+        <source>H2S/SO2</source>
+        <translation>H2S/SO2</translation>
+    </message>
+    <message>
+        <source>Margen rocío (K)</source>
+        <translation>Dew-point margin (K)</translation>
+    </message>
+    <message>
+        <source>Rocío (°C)</source>
+        <translation>Dew point (°C)</translation>
+    </message>
+    <message>
+        <source>Caldera</source>
+        <translation>Boiler</translation>
+    </message>
+    <message>
+        <source>Condensador %1</source>
+        <translation>Condenser %1</translation>
+    </message>
+    <message>
+        <source>Entrada del convertidor %1</source>
+        <translation>Converter %1 inlet</translation>
+    </message>
+    <message>
+        <source>Hidrólisis</source>
+        <translation>Hydrolysis</translation>
+    </message>
+    <message>
+        <source>Relación H2S/SO2</source>
+        <translation>H2S/SO2 ratio</translation>
+    </message>
+    <message>
+        <source>Entrada al horno</source>
+        <translation>Furnace inlet</translation>
+    </message>
+    <message>
+        <source>La temperatura de entrada al horno debe estar entre -73.15 y 2226.85 °C.</source>
+        <translation>The furnace inlet temperature must be from -73.15 to 2226.85 °C.</translation>
+    </message>
+    <message>
+        <source>La relación H2S/SO2 buscada debe ser mayor que 0.</source>
+        <translation>The target H2S/SO2 ratio must be greater than 0.</translation>
+    </message>
+    <message>
+        <source>Presión de la ventana principal</source>
+        <translation>Main window’s pressure</translation>
+    </message>
+    <message>
+        <source>Azufre recuperado (% del alimentado)</source>
+        <translation>Sulfur recovered (% of that fed)</translation>
+    </message>
+    <message>
+        <source>Temperatura de salida (°C)</source>
+        <translation>Outlet temperature (°C)</translation>
+    </message>
+    <message>
+        <source>Azufre recuperado por condensador</source>
+        <translation>Sulfur recovered per condenser</translation>
+    </message>
+    <message>
+        <source>% del S alimentado</source>
+        <translation>% of the S fed</translation>
+    </message>
+    <message>
+        <source>Temperatura a lo largo del tren</source>
+        <translation>Temperature along the train</translation>
+    </message>
+    <message>
+        <source>Unidad (0 = horno)</source>
+        <translation>Unit (0 = furnace)</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>Recuperación: %1 %</source>
+        <translation>Recovery: %1 %</translation>
+    </message>
+    <message>
+        <source>Sin resultado</source>
+        <translation>No result</translation>
+    </message>
+    <message>
+        <source>Exportar el tren (CSV)</source>
+        <translation>Export the train (CSV)</translation>
+    </message>
+    <message>
+        <source>Tablas CSV (*.csv);;Todos los archivos (*)</source>
+        <translation>CSV tables (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>No se pudo guardar el tren
+%1
+
+%2</source>
+        <translation>The train could not be saved
+%1
+
+%2</translation>
     </message>
 </context>
 <context>
@@ -1828,6 +1966,172 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
     <message>
         <source>Sin advertencias.</source>
         <translation>No warnings.</translation>
+    </message>
+</context>
+<context>
+    <name>tav::TFlowFields</name>
+    <message>
+        <source>ninguno</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Con un total, los números de la alimentación son proporciones de ese caudal.</source>
+        <translation>With a total, the feed’s numbers are proportions of that flow.</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Total:</translation>
+    </message>
+    <message>
+        <source>(el caso no da unidad: kmol/h)</source>
+        <translation>(the case gives no unit: kmol/h)</translation>
+    </message>
+    <message>
+        <source>El caudal total de la alimentación debe ser mayor que 0.</source>
+        <translation>The feed’s total flow must be greater than 0.</translation>
+    </message>
+    <message>
+        <source>SI (kmol/h, kW, t/d, °C, bar)</source>
+        <translation>SI (kmol/h, kW, t/d, °C, bar)</translation>
+    </message>
+    <message>
+        <source>US (lb-mol/h, MMBtu/h, LT/D, °F, psia)</source>
+        <translation>US (lb-mol/h, MMBtu/h, LT/D, °F, psia)</translation>
+    </message>
+</context>
+<context>
+    <name>tav::TFurnaceDialog</name>
+    <message>
+        <source>Gas ácido (unidad del caso)</source>
+        <translation>Acid gas (case unit)</translation>
+    </message>
+    <message>
+        <source>Temperatura adiabática</source>
+        <translation>Adiabatic temperature</translation>
+    </message>
+    <message>
+        <source>Azufre alimentado</source>
+        <translation>Sulfur fed</translation>
+    </message>
+    <message>
+        <source>Aire al horno</source>
+        <translation>Air to the furnace</translation>
+    </message>
+    <message>
+        <source>Aire al horno (normal)</source>
+        <translation>Air to the furnace (normal)</translation>
+    </message>
+    <message>
+        <source>Oxidante por mol de alimentación</source>
+        <translation>Oxidant per mol of feed</translation>
+    </message>
+    <message>
+        <source>Conversión a azufre</source>
+        <translation>Conversion to sulfur</translation>
+    </message>
+    <message>
+        <source>Relación H2S/SO2</source>
+        <translation>H2S/SO2 ratio</translation>
+    </message>
+    <message>
+        <source>sin SO2</source>
+        <translation>no SO2</translation>
+    </message>
+    <message>
+        <source>Calor perdido</source>
+        <translation>Heat lost</translation>
+    </message>
+    <message>
+        <source>Horno adiabático</source>
+        <translation>Adiabatic furnace</translation>
+    </message>
+    <message>
+        <source>Añadir el oxidante que da la relación H2S/SO2</source>
+        <translation>Add the oxidant that gives the H2S/SO2 ratio</translation>
+    </message>
+    <message>
+        <source>Temperatura de entrada (°C):</source>
+        <translation>Inlet temperature (°C):</translation>
+    </message>
+    <message>
+        <source>Pérdida de calor (% del liberado):</source>
+        <translation>Heat loss (% of the heat released):</translation>
+    </message>
+    <message>
+        <source>Fracción de O2 del oxidante:</source>
+        <translation>O2 fraction of the oxidant:</translation>
+    </message>
+    <message>
+        <source>Relación H2S/SO2 buscada:</source>
+        <translation>Target H2S/SO2 ratio:</translation>
+    </message>
+    <message>
+        <source>Caudal en:</source>
+        <translation>Flow in:</translation>
+    </message>
+    <message>
+        <source>Unidades:</source>
+        <translation>Units:</translation>
+    </message>
+    <message>
+        <source>&amp;Calcular</source>
+        <translation>&amp;Calculate</translation>
+    </message>
+    <message>
+        <source>&amp;Usar esta temperatura</source>
+        <translation>&amp;Use this temperature</translation>
+    </message>
+    <message>
+        <source>C&amp;errar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <source>Temperatura adiabática del gas en equilibrio de la alimentación del editor, a la presión de la ventana principal.</source>
+        <translation>Adiabatic temperature of the equilibrium gas of the editor’s feed, at the main window’s pressure.</translation>
+    </message>
+    <message>
+        <source>Temperatura de entrada</source>
+        <translation>Inlet temperature</translation>
+    </message>
+    <message>
+        <source>Pérdida de calor</source>
+        <translation>Heat loss</translation>
+    </message>
+    <message>
+        <source>Fracción de O2 del oxidante</source>
+        <translation>O2 fraction of the oxidant</translation>
+    </message>
+    <message>
+        <source>Relación H2S/SO2 buscada</source>
+        <translation>Target H2S/SO2 ratio</translation>
+    </message>
+    <message>
+        <source>La temperatura de entrada debe estar entre -73.15 y 2226.85 °C.</source>
+        <translation>The inlet temperature must be from -73.15 to 2226.85 °C.</translation>
+    </message>
+    <message>
+        <source>La pérdida de calor debe estar entre 0 y 100 % del calor liberado (sin llegar a 100).</source>
+        <translation>The heat loss must be from 0 to 100 % of the heat released (below 100).</translation>
+    </message>
+    <message>
+        <source>La fracción de O2 del oxidante debe estar entre 0.21 (aire) y 1 (oxígeno puro).</source>
+        <translation>The O2 fraction of the oxidant must be from 0.21 (air) to 1 (pure oxygen).</translation>
+    </message>
+    <message>
+        <source>La relación H2S/SO2 buscada debe ser mayor que 0.</source>
+        <translation>The target H2S/SO2 ratio must be greater than 0.</translation>
+    </message>
+    <message>
+        <source>Presión de la ventana principal</source>
+        <translation>Main window’s pressure</translation>
+    </message>
+    <message>
+        <source>No se encontró la temperatura adiabática.</source>
+        <translation>The adiabatic temperature was not found.</translation>
+    </message>
+    <message>
+        <source>Gas del horno</source>
+        <translation>Furnace gas</translation>
     </message>
 </context>
 </TS>
