@@ -108,8 +108,8 @@ TOperatingDialog::TOperatingDialog(TTrainDialog& train) : QDialog(&train), train
   auto* furnace = new QGroupBox(tr("Horno"), this);
   auto* furnaceLayout = new QFormLayout(furnace);
   furnaceLayout->addRow(tr("Fracción del gas ácido al horno:"), FractionEdit);
-  furnaceLayout->addRow(tr("Gas ácido, entrada (C):"), AcidGasInletEdit);
-  furnaceLayout->addRow(tr("Aire, entrada (C):"), AirInletEdit);
+  furnaceLayout->addRow(tr("Gas ácido, entrada (°C):"), AcidGasInletEdit);
+  furnaceLayout->addRow(tr("Aire, entrada (°C):"), AirInletEdit);
   furnaceLayout->addRow(tr("Aproximación al equilibrio (K):"), FurnaceApproachEdit);
 
   auto* converters = new QGroupBox(tr("Convertidores"), this);
@@ -144,8 +144,8 @@ TOperatingDialog::TOperatingDialog(TTrainDialog& train) : QDialog(&train), train
   TailToleranceEdit = field("TailToleranceEdit");
   auto* warnings = new QGroupBox(tr("Advertencias"), this);
   auto* warningsLayout = new QFormLayout(warnings);
-  warningsLayout->addRow(tr("Llama estable (C):"), StableFlameEdit);
-  warningsLayout->addRow(tr("Destrucción del amoníaco (C):"), AmmoniaDestructionEdit);
+  warningsLayout->addRow(tr("Llama estable (°C):"), StableFlameEdit);
+  warningsLayout->addRow(tr("Destrucción del amoníaco (°C):"), AmmoniaDestructionEdit);
   warningsLayout->addRow(tr("NH3 a la salida del horno, máx. (ppmv):"), AmmoniaSlipEdit);
   warningsLayout->addRow(tr("Margen al punto de rocío (K):"), DewPointMarginEdit);
   warningsLayout->addRow(tr("Desvío de H2S/SO2 en cola, máx. (fracción):"), TailToleranceEdit);

@@ -47,11 +47,11 @@ struct Setting {
 };
 constexpr Setting kSettings[] = {
     {"pressure_atm", QT_TRANSLATE_NOOP("tav::TStudyWindow", "Presión (atm)")},
-    {"inlet_temperature_C", QT_TRANSLATE_NOOP("tav::TStudyWindow", "Entrada al horno (C)")},
+    {"inlet_temperature_C", QT_TRANSLATE_NOOP("tav::TStudyWindow", "Entrada al horno (°C)")},
     {"heat_loss_percent", QT_TRANSLATE_NOOP("tav::TStudyWindow", "Pérdida de calor (%)")},
     {"oxidant_o2_fraction", QT_TRANSLATE_NOOP("tav::TStudyWindow", "O2 del oxidante (fracción)")},
     {"train.air_for_ratio", QT_TRANSLATE_NOOP("tav::TStudyWindow", "Aire para H2S/SO2 =")},
-    {"train.boiler_C", QT_TRANSLATE_NOOP("tav::TStudyWindow", "Caldera, salida (C)")},
+    {"train.boiler_C", QT_TRANSLATE_NOOP("tav::TStudyWindow", "Caldera, salida (°C)")},
 };
 
 // The shortest text that reads back as the number.

@@ -153,12 +153,12 @@ QString WhatIfSettingLabel(const std::string& name) {
   const int unit = UnitOf(name);
   if (base == "target_ratio") return TWhatIfChart::tr("Relación H2S/SO2 objetivo");
   if (base == "furnace_fraction") return TWhatIfChart::tr("Fracción del gas ácido al horno");
-  if (base == "reheat_C") return TWhatIfChart::tr("Entrada del convertidor %1 (C)").arg(unit);
-  if (base == "condensers_C") return TWhatIfChart::tr("Condensador %1 (C)").arg(unit);
-  if (base == "boiler_C") return TWhatIfChart::tr("Caldera, salida (C)");
-  if (base == "acid_gas_inlet_C") return TWhatIfChart::tr("Gas ácido, entrada (C)");
-  if (base == "air_inlet_C") return TWhatIfChart::tr("Aire, entrada (C)");
-  if (base == "preheat_C") return TWhatIfChart::tr("Precalentamiento de gas ácido y aire (C)");
+  if (base == "reheat_C") return TWhatIfChart::tr("Entrada del convertidor %1 (°C)").arg(unit);
+  if (base == "condensers_C") return TWhatIfChart::tr("Condensador %1 (°C)").arg(unit);
+  if (base == "boiler_C") return TWhatIfChart::tr("Caldera, salida (°C)");
+  if (base == "acid_gas_inlet_C") return TWhatIfChart::tr("Gas ácido, entrada (°C)");
+  if (base == "air_inlet_C") return TWhatIfChart::tr("Aire, entrada (°C)");
+  if (base == "preheat_C") return TWhatIfChart::tr("Precalentamiento de gas ácido y aire (°C)");
   if (base == "approach_K")
     return unit == 0 ? TWhatIfChart::tr("Aproximación, todos los convertidores (K)")
                      : TWhatIfChart::tr("Aproximación del convertidor %1 (K)").arg(unit);
@@ -370,13 +370,13 @@ void TWhatIfChart::DrawRows() {
 
   QValueAxis *x1, *recoveryAxis, *furnaceAxis, *x2, *tailAxis, *stackAxis;
   QChart* upper = makeChart(tr("Recuperación y temperatura del horno"), x1, recoveryAxis,
-                            furnaceAxis, tr("Recuperación (%)"), tr("Horno (C)"));
+                            furnaceAxis, tr("Recuperación (%)"), tr("Horno (°C)"));
   QChart* lower = makeChart(tr("Gas de cola y chimenea"), x2, tailAxis, stackAxis,
                             tr("H2S/SO2 en cola"), tr("SO2 (ppmv)"));
   RecoveryPoints =
       AddCurve(*upper, *x1, *recoveryAxis, tr("Recuperación (%)"), recoveryColour, rows_,
                [&](const TrainSweepRow& row) { return Finite(done(row), 100.0 * row.Recovery); });
-  FurnacePoints = AddCurve(*upper, *x1, *furnaceAxis, tr("Temperatura del horno (C)"),
+  FurnacePoints = AddCurve(*upper, *x1, *furnaceAxis, tr("Temperatura del horno (°C)"),
                            furnaceColour, rows_, [](const TrainSweepRow& row) {
                              return Finite(row.FurnaceK > 0.0, row.FurnaceK - kCelsiusToKelvin);
                            });

@@ -205,13 +205,13 @@ class StudyWindowTest : public QObject {
         {"inlet_temperature_C",
          2,
          {"", "40", "", "20"},
-         "«Entrada al horno (C)»: el límite inferior (40) es mayor que el superior (20)"},
-        {"train.boiler_C", 3, {"", "300", "350", "330"}, "«Caldera, salida (C)»: la moda (350)"},
+         "«Entrada al horno (°C)»: el límite inferior (40) es mayor que el superior (20)"},
+        {"train.boiler_C", 3, {"", "300", "350", "330"}, "«Caldera, salida (°C)»: la moda (350)"},
         {"pressure_atm", 1, {"abc"}, "«Presión (atm)»: σ debe ser un número"},
         {"inlet_temperature_C",
          2,
          {"", "", "", "30"},
-         "«Entrada al horno (C)»: el límite inferior"},
+         "«Entrada al horno (°C)»: el límite inferior"},
     };
     for (const Bad& bad : table) {
       TStudyWindow& window = Open();

@@ -268,7 +268,7 @@ class WhatIfChartTest : public QObject {
     }
     QCOMPARE(pieces, 2);
     const QString note = chart.NoteLabel->text();
-    QVERIFY2(note.contains("Entrada del convertidor 1 (C) = 170.0000: el convertidor 1 no halló"),
+    QVERIFY2(note.contains("Entrada del convertidor 1 (°C) = 170.0000: el convertidor 1 no halló"),
              qPrintable(note));
   }
 

@@ -649,12 +649,12 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
         <translation>Acid gas fraction to the furnace:</translation>
     </message>
     <message>
-        <source>Gas ácido, entrada (C):</source>
-        <translation>Acid gas inlet (C):</translation>
+        <source>Gas ácido, entrada (°C):</source>
+        <translation>Acid gas inlet (°C):</translation>
     </message>
     <message>
-        <source>Aire, entrada (C):</source>
-        <translation>Air inlet (C):</translation>
+        <source>Aire, entrada (°C):</source>
+        <translation>Air inlet (°C):</translation>
     </message>
     <message>
         <source>Aproximación al equilibrio (K):</source>
@@ -693,12 +693,12 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
         <translation>Warnings</translation>
     </message>
     <message>
-        <source>Llama estable (C):</source>
-        <translation>Stable flame (C):</translation>
+        <source>Llama estable (°C):</source>
+        <translation>Stable flame (°C):</translation>
     </message>
     <message>
-        <source>Destrucción del amoníaco (C):</source>
-        <translation>Ammonia destruction (C):</translation>
+        <source>Destrucción del amoníaco (°C):</source>
+        <translation>Ammonia destruction (°C):</translation>
     </message>
     <message>
         <source>NH3 a la salida del horno, máx. (ppmv):</source>
@@ -1027,8 +1027,8 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
         <translation>Pressure (atm)</translation>
     </message>
     <message>
-        <source>Entrada al horno (C)</source>
-        <translation>Furnace inlet (C)</translation>
+        <source>Entrada al horno (°C)</source>
+        <translation>Furnace inlet (°C)</translation>
     </message>
     <message>
         <source>Pérdida de calor (%)</source>
@@ -1043,8 +1043,8 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
         <translation>Air for H2S/SO2 =</translation>
     </message>
     <message>
-        <source>Caldera, salida (C)</source>
-        <translation>Boiler outlet (C)</translation>
+        <source>Caldera, salida (°C)</source>
+        <translation>Boiler outlet (°C)</translation>
     </message>
     <message>
         <source>Estudio de incertidumbre</source>
@@ -1698,28 +1698,28 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
         <translation>Acid gas fraction to the furnace</translation>
     </message>
     <message>
-        <source>Entrada del convertidor %1 (C)</source>
-        <translation>Converter %1 inlet (C)</translation>
+        <source>Entrada del convertidor %1 (°C)</source>
+        <translation>Converter %1 inlet (°C)</translation>
     </message>
     <message>
-        <source>Condensador %1 (C)</source>
-        <translation>Condenser %1 (C)</translation>
+        <source>Condensador %1 (°C)</source>
+        <translation>Condenser %1 (°C)</translation>
     </message>
     <message>
-        <source>Caldera, salida (C)</source>
-        <translation>Boiler outlet (C)</translation>
+        <source>Caldera, salida (°C)</source>
+        <translation>Boiler outlet (°C)</translation>
     </message>
     <message>
-        <source>Gas ácido, entrada (C)</source>
-        <translation>Acid gas inlet (C)</translation>
+        <source>Gas ácido, entrada (°C)</source>
+        <translation>Acid gas inlet (°C)</translation>
     </message>
     <message>
-        <source>Aire, entrada (C)</source>
-        <translation>Air inlet (C)</translation>
+        <source>Aire, entrada (°C)</source>
+        <translation>Air inlet (°C)</translation>
     </message>
     <message>
-        <source>Precalentamiento de gas ácido y aire (C)</source>
-        <translation>Acid gas and air preheat (C)</translation>
+        <source>Precalentamiento de gas ácido y aire (°C)</source>
+        <translation>Acid gas and air preheat (°C)</translation>
     </message>
     <message>
         <source>Aproximación, todos los convertidores (K)</source>
@@ -1754,8 +1754,8 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
         <translation>Recovery (%)</translation>
     </message>
     <message>
-        <source>Horno (C)</source>
-        <translation>Furnace (C)</translation>
+        <source>Horno (°C)</source>
+        <translation>Furnace (°C)</translation>
     </message>
     <message>
         <source>Gas de cola y chimenea</source>
@@ -1770,8 +1770,8 @@ Chemical equilibrium of the reaction furnace gases of a Claus sulfur recovery un
         <translation>Stack SO2 (ppmv dry, 0 % O2)</translation>
     </message>
     <message>
-        <source>Temperatura del horno (C)</source>
-        <translation>Furnace temperature (C)</translation>
+        <source>Temperatura del horno (°C)</source>
+        <translation>Furnace temperature (°C)</translation>
     </message>
     <message>
         <source>H2S/SO2 en el gas de cola</source>
