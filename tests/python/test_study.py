@@ -17,10 +17,13 @@ OPTIONS = {"air_for_ratio": 2.0}
 
 
 @pytest.fixture(scope="module")
-def client():
+def client(tmp_path_factory):
     distributed = pytest.importorskip("distributed")
+    # The workers' scratch folder of this run alone: another run's cluster on the same machine
+    # does not share (and clean up) it.
     with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
-                                  dashboard_address=None) as cluster:
+                                  dashboard_address=None,
+                                  local_directory=str(tmp_path_factory.mktemp("dask"))) as cluster:
         with distributed.Client(cluster) as connected:
             yield connected
 
