@@ -22,6 +22,7 @@
 #include <QValueAxis>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -426,11 +427,17 @@ void TStudyWindow::ShowHistogram(QChartView* view, const QString& title, const Q
   auto* set = new QBarSet(title);
   QStringList categories;
   int most = 0;
+  // The axis merges equal category texts into one bar: enough decimals that the bins' centres
+  // read apart (narrow bins of a study whose figure hardly moves).
+  int decimals = histogram.Width < 0.1 ? 3 : 1;
+  if (histogram.Width > 0.0)
+    decimals =
+        std::clamp(static_cast<int>(std::ceil(-std::log10(histogram.Width))) + 1, decimals, 12);
   for (std::size_t i = 0; i < histogram.Counts.size(); ++i) {
     *set << histogram.Counts[i];
     most = std::max(most, histogram.Counts[i]);
     const double centre = histogram.Low + (static_cast<double>(i) + 0.5) * histogram.Width;
-    categories << Utf8(FormatFixed(centre, 0, histogram.Width < 0.1 ? 3 : 1));
+    categories << Utf8(FormatFixed(centre, 0, decimals));
   }
   auto* series = new QBarSeries;
   series->setBarWidth(1.0);
@@ -445,6 +452,8 @@ void TStudyWindow::ShowHistogram(QChartView* view, const QString& title, const Q
   auto* y = new QValueAxis;
   y->setRange(0, std::max(1, most));
   y->setLabelFormat("%d");
+  // Whole counts: few samples get a tick per count, not fractions printed as repeated integers.
+  if (most < 4) y->setTickCount(std::max(1, most) + 1);
   y->setTitleText(tr("muestras"));
   chart->addAxis(y, Qt::AlignLeft);
   series->attachAxis(y);

@@ -2,6 +2,7 @@
 // shown again when a case is opened, run by the core as set, and a bad value refused naming it.
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +67,8 @@ class OperatingDialogTest : public QObject {
     QCOMPARE(Main().windowTitle(), design);
 
     TOperatingDialog& dialog = OpenOperating(train);
+    if (const QString shots = qEnvironmentVariable("TAV_SCREENSHOT_DIR"); !shots.isEmpty())
+      QVERIFY(dialog.grab().save(QDir(shots).filePath("operating.png")));
     dialog.TailAirRadio->setChecked(true);
     dialog.TargetEdit->setText("1.9");
     dialog.FractionEdit->setText("1/3");

@@ -3,6 +3,7 @@
 // them, and the samples with their results are written as CSV.
 
 #include <QAction>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -110,6 +111,16 @@ class StudyWindowTest : public QObject {
     }
     QCOMPARE(window.PercentileTable->item(0, 2)->text(),
              Utf8(FormatFixed(PercentilesOf(recovery).P50, 0, 3)));
+    // The overall recovery hardly moves: its narrow bins still get a bar each, every sample in one.
+    for (QChartView* view : {window.RecoveryChart, window.StackChart}) {
+      const auto* axis =
+          static_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).front());
+      const auto* series = static_cast<QBarSeries*>(view->chart()->series().front());
+      QCOMPARE(axis->count(), series->barSets().front()->count());
+      QCOMPARE(BarTotal(view), 3);
+    }
+    if (const QString shots = qEnvironmentVariable("TAV_SCREENSHOT_DIR"); !shots.isEmpty())
+      QVERIFY(window.grab().save(QDir(shots).filePath("study-unit.png")));
   }
 
   // The rows are the feed's species and the main settings, each showing the case's value.

@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,6 +192,9 @@ class WhatIfChartTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!chart.Running() && chart.Rows().size() == 4, 120000);
     QVERIFY2(answerer.Boxes().isEmpty(), qPrintable(answerer.Texts().join('|')));
     QVERIFY(chart.CalculateButton->isEnabled());
+    // TAV_SCREENSHOT_DIR: a picture of the chart, for a look at it.
+    if (const QString shots = qEnvironmentVariable("TAV_SCREENSHOT_DIR"); !shots.isEmpty())
+      QVERIFY(chart.grab().save(QDir(shots).filePath("what-if.png")));
 
     QVERIFY(Main().SaveCase(Path("pobre.json")));
     QProcess cli;
