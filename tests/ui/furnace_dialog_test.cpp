@@ -71,12 +71,7 @@ class FurnaceDialogTest : public QObject {
   TForm1& Main() { return fixture_->Main(); }
   QString Path(const char* name) const { return folder_.filePath(name); }
 
-  TFurnaceDialog& Open() {
-    QTest::keyClick(&Main(), Qt::Key_H, Qt::ControlModifier);
-    TFurnaceDialog* dialog = Main().FurnaceDialog();
-    if (dialog == nullptr) qFatal("Ctrl+H opened no dialog");
-    return *dialog;
-  }
+  TFurnaceDialog& Open() { return fixture_->OpenFurnace(); }
 
  private slots:
   void init() {

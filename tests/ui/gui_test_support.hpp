@@ -142,6 +142,17 @@ class WindowsFixture {
   bool Ready() const { return ok_; }
   TForm1& Main() { return *windows_.Form1; }
   TForm2& Editor() { return *windows_.Form2; }
+  // "Tren Claus" (Ctrl+T) and "Horno adiabático" (Ctrl+H), opened as a user opens them.
+  TTrainDialog& OpenTrain() {
+    QTest::keyClick(&Main(), Qt::Key_T, Qt::ControlModifier);
+    if (Main().TrainDialog() == nullptr) qFatal("Ctrl+T opened no dialog");
+    return *Main().TrainDialog();
+  }
+  TFurnaceDialog& OpenFurnace() {
+    QTest::keyClick(&Main(), Qt::Key_H, Qt::ControlModifier);
+    if (Main().FurnaceDialog() == nullptr) qFatal("Ctrl+H opened no dialog");
+    return *Main().FurnaceDialog();
+  }
 
  private:
   ProgramWindows windows_;

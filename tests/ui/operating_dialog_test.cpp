@@ -31,12 +31,7 @@ class OperatingDialogTest : public QObject {
   TForm1& Main() { return fixture_->Main(); }
   QString Path(const char* name) const { return folder_.filePath(name); }
 
-  TTrainDialog& OpenTrain() {
-    QTest::keyClick(&Main(), Qt::Key_T, Qt::ControlModifier);
-    TTrainDialog* dialog = Main().TrainDialog();
-    if (dialog == nullptr) qFatal("Ctrl+T opened no dialog");
-    return *dialog;
-  }
+  TTrainDialog& OpenTrain() { return fixture_->OpenTrain(); }
   // The train window's "Operación…" button, as a user clicks it.
   static TOperatingDialog& OpenOperating(TTrainDialog& train) {
     train.OperatingButton->click();

@@ -87,12 +87,7 @@ class PlantViewsTest : public QObject {
   TForm1& Main() { return fixture_->Main(); }
   QString Path(const char* name) const { return folder_.filePath(name); }
 
-  TTrainDialog& Open() {
-    QTest::keyClick(&Main(), Qt::Key_T, Qt::ControlModifier);
-    TTrainDialog* dialog = Main().TrainDialog();
-    if (dialog == nullptr) qFatal("Ctrl+T opened no dialog");
-    return *dialog;
-  }
+  TTrainDialog& Open() { return fixture_->OpenTrain(); }
 
   TTrainDialog& OpenDesignCase() {
     WriteBytes(Path("diseno.json"), kDesignCase);
@@ -101,12 +96,7 @@ class PlantViewsTest : public QObject {
     return dialog;
   }
 
-  TFurnaceDialog& OpenFurnace() {
-    QTest::keyClick(&Main(), Qt::Key_H, Qt::ControlModifier);
-    TFurnaceDialog* dialog = Main().FurnaceDialog();
-    if (dialog == nullptr) qFatal("Ctrl+H opened no dialog");
-    return *dialog;
-  }
+  TFurnaceDialog& OpenFurnace() { return fixture_->OpenFurnace(); }
 
   // What the command line gives for a case file: its furnace with the air for the case's ratio.
   static QJsonObject CliFurnace(const QString& path) {

@@ -49,12 +49,7 @@ class TrainDialogTest : public QObject {
   TForm1& Main() { return fixture_->Main(); }
   QString Path(const char* name) const { return folder_.filePath(name); }
 
-  TTrainDialog& Open() {
-    QTest::keyClick(&Main(), Qt::Key_T, Qt::ControlModifier);
-    TTrainDialog* dialog = Main().TrainDialog();
-    if (dialog == nullptr) qFatal("Ctrl+T opened no dialog");
-    return *dialog;
-  }
+  TTrainDialog& Open() { return fixture_->OpenTrain(); }
 
  private slots:
   void init() {
@@ -234,7 +229,8 @@ class TrainDialogTest : public QObject {
     converter.DewPointMarginK = std::nan("");
     QCOMPARE(DewPointTexts(converter).first, QString("sin vapor de azufre"));
     converter.Outlet[sp::S8] = 1e-6;
-    QCOMPARE(DewPointTexts(converter), std::make_pair(QString("no hallada"), QString("no hallada")));
+    QCOMPARE(DewPointTexts(converter),
+             std::make_pair(QString("no hallada"), QString("no hallada")));
     TrainStage condenser;
     condenser.Unit = TrainUnit::Condenser;
     QCOMPARE(DewPointTexts(condenser), std::make_pair(QString(), QString()));

@@ -76,12 +76,7 @@ class WhatIfChartTest : public QObject {
   TForm1& Main() { return fixture_->Main(); }
   QString Path(const char* name) const { return folder_.filePath(name); }
 
-  TTrainDialog& OpenTrain() {
-    QTest::keyClick(&Main(), Qt::Key_T, Qt::ControlModifier);
-    TTrainDialog* dialog = Main().TrainDialog();
-    if (dialog == nullptr) qFatal("Ctrl+T opened no dialog");
-    return *dialog;
-  }
+  TTrainDialog& OpenTrain() { return fixture_->OpenTrain(); }
   static TWhatIfChart& OpenChart(TTrainDialog& train) {
     train.WhatIfButton->click();
     auto* chart = train.findChild<TWhatIfChart*>("WhatIfChart");
