@@ -577,34 +577,35 @@ void TForm1::MarkSaved(const Case& numbers, const QString& path) {
   UpdateCaption();
 }
 
+namespace {
+
+// The case's settings as `read` gives them; the defaults, with the fault noted, where the case's
+// cannot be used.
+template <typename Settings>
+Settings SettingsOrDefaults(Settings (*read)(const Case&, std::string_view), const Case& problem,
+                            std::string_view source, QStringList& faults) {
+  try {
+    return read(problem, source);
+  } catch (const BadInput& failure) {
+    faults << Utf8(failure.what());
+    return Settings{};
+  }
+}
+
+}  // namespace
+
+std::string TForm1::CaseSource() const {
+  return casePath_.isEmpty() ? std::string("caso") : QFileInfo(casePath_).fileName().toStdString();
+}
+
 void TForm1::ShowTrainSettings(bool tellFaults) {
-  const std::string source =
-      casePath_.isEmpty() ? std::string("caso") : QFileInfo(casePath_).fileName().toStdString();
-  TrainSettings train;
-  FurnaceSettings furnace;
-  FlowSettings flows;
-  TgtuSettings tailGas;
+  const std::string source = CaseSource();
+  const Case& problem = saved_.Numbers;
   QStringList faults;
-  try {
-    train = TrainSettingsOf(saved_.Numbers, source);
-  } catch (const BadInput& failure) {
-    faults << Utf8(failure.what());
-  }
-  try {
-    flows = FlowSettingsOf(saved_.Numbers, source);
-  } catch (const BadInput& failure) {
-    faults << Utf8(failure.what());
-  }
-  try {
-    furnace = FurnaceSettingsOf(saved_.Numbers, source);
-  } catch (const BadInput& failure) {
-    faults << Utf8(failure.what());
-  }
-  try {
-    tailGas = TgtuSettingsOf(saved_.Numbers, source);
-  } catch (const BadInput& failure) {
-    faults << Utf8(failure.what());
-  }
+  const TrainSettings train = SettingsOrDefaults(TrainSettingsOf, problem, source, faults);
+  const FlowSettings flows = SettingsOrDefaults(FlowSettingsOf, problem, source, faults);
+  const FurnaceSettings furnace = SettingsOrDefaults(FurnaceSettingsOf, problem, source, faults);
+  const TgtuSettings tailGas = SettingsOrDefaults(TgtuSettingsOf, problem, source, faults);
   train_->ShowSettings(train, furnace, flows, tailGas);
   train_->SetCasePressure(saved_.PressureText, saved_.Numbers.PressureAtm);
   train_->SetCaseName(casePath_.isEmpty() ? QString() : QFileInfo(casePath_).fileName());
@@ -616,21 +617,11 @@ void TForm1::ShowTrainSettings(bool tellFaults) {
 }
 
 void TForm1::ShowFurnaceSettings(bool tellFaults) {
-  const std::string source =
-      casePath_.isEmpty() ? std::string("caso") : QFileInfo(casePath_).fileName().toStdString();
-  FurnaceSettings furnace;
-  FlowSettings flows;
+  const std::string source = CaseSource();
   QStringList faults;
-  try {
-    furnace = FurnaceSettingsOf(saved_.Numbers, source);
-  } catch (const BadInput& failure) {
-    faults << Utf8(failure.what());
-  }
-  try {
-    flows = FlowSettingsOf(saved_.Numbers, source);
-  } catch (const BadInput& failure) {
-    faults << Utf8(failure.what());
-  }
+  const FurnaceSettings furnace =
+      SettingsOrDefaults(FurnaceSettingsOf, saved_.Numbers, source, faults);
+  const FlowSettings flows = SettingsOrDefaults(FlowSettingsOf, saved_.Numbers, source, faults);
   furnace_->ShowSettings(furnace, flows);
   furnace_->SetCasePressure(saved_.PressureText, saved_.Numbers.PressureAtm);
   UpdateCaption();

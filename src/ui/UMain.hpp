@@ -170,6 +170,8 @@ class TForm1 final : public QWidget, private RunFrontEnd {
   std::optional<Case> CaseFromWindow();
   void ShowCase(const Case& opened);
   void MarkSaved(const Case& numbers, const QString& path);
+  // The open case's file name as messages about its settings name it ("caso" before it is saved).
+  std::string CaseSource() const;
   // Shows the open case's train settings in the train window: the defaults for settings the case
   // holds damaged, which `tellFaults` says in an error box.
   void ShowTrainSettings(bool tellFaults);
