@@ -62,6 +62,23 @@ class TrainDialogTest : public QObject {
     QVERIFY(QApplication::overrideCursor() == nullptr);
   }
 
+  // A case whose train and tail-gas settings cannot be used opens with the defaults shown and
+  // one box naming each damaged key.
+  void damagedSettingsOpenAsDefaultsAndAreNamed() {
+    TTrainDialog& dialog = Open();
+    WriteBytes(Path("danado.json"),
+               R"({"feed": {"H2S": 90, "H2O": 10}, "train": {"boiler_C": -500},
+                   "tgtu": {"quench_outlet_C": 120}})");
+    BoxAnswerer answerer;
+    QVERIFY(Main().OpenCase(Path("danado.json")));
+    QCOMPARE(answerer.Boxes().size(), 1);
+    const QString text = answerer.Boxes()[0].Text;
+    QVERIFY2(text.contains("train.boiler_C") && text.contains("tgtu.quench_outlet_C"),
+             qPrintable(text));
+    QCOMPARE(dialog.BoilerEdit->text().trimmed().toDouble(), TrainSettings{}.BoilerC);
+    QVERIFY(dialog.TailGas() == TgtuSettings{});
+  }
+
   void showsTheCoreTrainAndExportsIt() {
     const QSize mainSize = Main().size();
     TTrainDialog& dialog = Open();
