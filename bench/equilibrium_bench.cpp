@@ -144,6 +144,36 @@ void BM_WarmSolve(benchmark::State& st) {
 }
 BENCHMARK(BM_WarmSolve)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Warm solves along a sweep: 1273.15 K to 1473.15 K in steps of 10 K, each started from the
+// point before, the first from a cold solve 10 K below (not timed). Time per warm solve.
+void BM_WarmSweep(benchmark::State& st) {
+  NullSink viewer, messages;
+  EquilibriumSolver solver(Bank(), {viewer, messages});
+  const Composition feed = DefaultFeed();
+  constexpr int kPoints = 20;
+  int warm = 0;
+  long long passes = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    const WarmStartScope scope(solver);
+    solver.SolveRestrictedEquilibrium(feed, {}, 1263.15, 1.0);
+    st.ResumeTiming();
+    for (int i = 0; i < kPoints; ++i) {
+      const SolveResult& r = solver.SolveRestrictedEquilibrium(feed, {}, 1273.15 + 10.0 * i, 1.0);
+      warm += r.WarmStart ? 1 : 0;
+      passes += r.NewtonPasses;
+      benchmark::DoNotOptimize(r);
+    }
+  }
+  if (warm != kPoints * static_cast<int>(st.iterations())) st.SkipWithError("a cold solve");
+  st.counters["passes"] = benchmark::Counter(static_cast<double>(passes) /
+                                             static_cast<double>(kPoints * st.iterations()));
+  st.counters["per_solve"] = benchmark::Counter(
+      static_cast<double>(kPoints * st.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WarmSweep)->Unit(benchmark::kMicrosecond);
+
 // What sets the floor of a pass: a pass takes 28 extended-precision exponentials (14 mole
 // fractions, 14 in the residuals).
 void BM_ExtendedExp(benchmark::State& st) {

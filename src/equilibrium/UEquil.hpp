@@ -171,7 +171,7 @@ class EquilibriumSolver {
   void UpdateElementPotentials();
   // The steps of a Newton pass besides the Jacobian and the residuals.
   // x_j = exp(ln Sigma_j + sum_k a_kj pi_k) of every species in the system.
-  void ComputeMoleFractions(const Array1<XReal, 14>& logSigma);
+  void ComputeMoleFractions(const PassConstants& constants);
   // The Newton step from AugmentedMatrix into LinearSolution; false, with its entry, when the
   // system has no solution.
   bool SolveNewtonStep();
@@ -189,8 +189,8 @@ class EquilibriumSolver {
   // rows, then, for the element rows, the usual basis species where present, then any other
   // species with an estimate, each taken when it is independent of those before it.
   bool ChooseBasisAmongPresent();
-  // The residuals with the weights D_ij * Sigma_j given.
-  void ComputeResiduals(const Matrix1<long double, kMaxRows, 14>& weightedSigma);
+  // The residuals with the weights D_ij * Sigma_j and the nonzero terms given.
+  void ComputeResiduals(const PassConstants& constants);
 
   // ln Sigma_j as the iteration took it, for the final amounts: the same logarithms of the same
   // values, taken again only for a Sigma that has changed since.

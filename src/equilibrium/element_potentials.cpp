@@ -50,6 +50,10 @@ void EquilibriumSolver::UpdateElementPotentials() {
 
 // Per iteration: ln Sigma_j and the products D_ij * E_kj are the same in every pass, so each is
 // taken once (in the first pass) and reused with the same value.
+//
+// Most of the matrices' entries are 0 (a species holds two or three of the five elements), and a
+// term with a zero factor adds an exact 0 to a finite sum, which leaves it as it is: each sum runs
+// over the nonzero terms only, in the same order, and gives the same bits.
 struct EquilibriumSolver::PassConstants {
   Array1<XReal, 14> LogSigma{};
   // D_ij * Sigma_j, the weights of exp(t_j) in the residuals: [i][j].
@@ -61,6 +65,19 @@ struct EquilibriumSolver::PassConstants {
   int EntryCount = 0;
   Array1<Array1<XReal, kMaxEntries>, 14> Products{};  // [j][entry]: D_ij * E_kj
   Matrix1<int, kMaxRows, kMaxRows> EntryOf{};         // entry that holds J_ik
+
+  // The nonzero terms of species j: rows of a_kj (the mole fractions), of E_kj (the residuals'
+  // exponents), of D_ij Sigma_j (the residuals' sums), and entries of D_ij E_kj (the Jacobian).
+  template <int N>
+  struct Terms {
+    int Count = 0;
+    Array1<int, N> Index{};
+    void Add(int index) { Index[++Count] = index; }
+  };
+  Array1<Terms<kMaxRows>, 14> AtomRows{};
+  Array1<Terms<kMaxRows>, 14> ExponentRows{};
+  Array1<Terms<kMaxRows>, 14> WeightRows{};
+  Array1<Terms<kMaxEntries>, 14> EntryTerms{};
 
   void Prepare(const EquilibriumState& s) {
     const int m = s.ConstraintCount;
@@ -84,6 +101,19 @@ struct EquilibriumSolver::PassConstants {
     for (int i = 1; i <= m; ++i)
       for (int j = 1; j <= n; ++j)
         WeightedSigma[i][j] = (XReal(s.ConstraintMatrix[i][j]) * s.Sigma[j]).value();
+    for (int j = 1; j <= n; ++j) {
+      AtomRows[j] = {};
+      ExponentRows[j] = {};
+      WeightRows[j] = {};
+      EntryTerms[j] = {};
+      for (int k = 1; k <= m; ++k) {
+        if (s.ExtendedMatrix[k][j] != 0) AtomRows[j].Add(k);
+        if (s.ExponentMatrix[k][j] != 0.0) ExponentRows[j].Add(k);
+        if (WeightedSigma[k][j] != 0.0L) WeightRows[j].Add(k);
+      }
+      for (int e = 1; e <= EntryCount; ++e)
+        if (Products[j][e].value() != 0.0L) EntryTerms[j].Add(e);
+    }
   }
 };
 
@@ -108,7 +138,11 @@ void EquilibriumSolver::FillJacobian(const PassConstants& constants) {
   for (int j = 1; j <= n; ++j) {
     const Extended x = s.MoleFractions[j];
     const auto& products = constants.Products[j];
-    for (int e = 1; e <= entries; ++e) sum[e] = Store(sum[e] + products[e].value() * x);
+    const auto& terms = constants.EntryTerms[j];
+    for (int t = 1; t <= terms.Count; ++t) {
+      const int e = terms.Index[t];
+      sum[e] = Store(sum[e] + products[e].value() * x);
+    }
   }
   for (int e = 1; e <= entries; ++e) CheckedDouble(sum[e], "Jacobian");
   for (int i = 1; i <= m; ++i)
@@ -116,15 +150,12 @@ void EquilibriumSolver::FillJacobian(const PassConstants& constants) {
 }
 
 void EquilibriumSolver::ComputeResiduals() {
-  const EquilibriumState& s = state_;
-  Matrix1<Extended, kMaxRows, 14> weightedSigma{};
-  for (int i = 1; i <= s.ConstraintCount; ++i)
-    for (int j = 1; j <= s.SpeciesCount; ++j)
-      weightedSigma[i][j] = (XReal(s.ConstraintMatrix[i][j]) * s.Sigma[j]).value();
-  ComputeResiduals(weightedSigma);
+  PassConstants constants;
+  constants.Prepare(state_);
+  ComputeResiduals(constants);
 }
 
-void EquilibriumSolver::ComputeResiduals(const Matrix1<long double, kMaxRows, 14>& weightedSigma) {
+void EquilibriumSolver::ComputeResiduals(const PassConstants& constants) {
   EquilibriumState& s = state_;
   const int m = s.ConstraintCount;
   const int n = s.SpeciesCount;
@@ -133,12 +164,21 @@ void EquilibriumSolver::ComputeResiduals(const Matrix1<long double, kMaxRows, 14
   Array1<Extended, 14> growth{};
   for (int j = 1; j <= n; ++j) {
     double t = 0.0;
-    for (int k = 1; k <= m; ++k) t = Store(t + Extended(s.ExponentMatrix[k][j]) * s.Multipliers[k]);
+    const auto& rows = constants.ExponentRows[j];
+    for (int r = 1; r <= rows.Count; ++r) {
+      const int k = rows.Index[r];
+      t = Store(t + Extended(s.ExponentMatrix[k][j]) * s.Multipliers[k]);
+    }
     growth[j] = Exp(t).value();
   }
   Array1<double, kMaxRows> sum{};
-  for (int j = 1; j <= n; ++j)
-    for (int i = 1; i <= m; ++i) sum[i] = Store(sum[i] + growth[j] * weightedSigma[i][j]);
+  for (int j = 1; j <= n; ++j) {
+    const auto& rows = constants.WeightRows[j];
+    for (int r = 1; r <= rows.Count; ++r) {
+      const int i = rows.Index[r];
+      sum[i] = Store(sum[i] + growth[j] * constants.WeightedSigma[i][j]);
+    }
+  }
   for (int i = 1; i <= m; ++i)
     s.Residuals[i] = CheckedDouble(Store(sum[i] - Extended(s.RowTargets[i])), "residual");
 }
@@ -164,11 +204,11 @@ void EquilibriumSolver::Iterate(double startChange, int32_t passLimit) {
     if (passCount_ == 1) {
       for (int j = 1; j <= n; ++j) constants.LogSigma[j] = Ln(s.Sigma[j]);
       logSigma_ = {constants.LogSigma, s.Sigma, n};
+      constants.Prepare(s);
     }
-    ComputeMoleFractions(constants.LogSigma);
-    if (passCount_ == 1) constants.Prepare(s);
+    ComputeMoleFractions(constants);
     FillJacobian(constants);
-    ComputeResiduals(constants.WeightedSigma);
+    ComputeResiduals(constants);
     for (int i = 1; i <= m; ++i) s.AugmentedMatrix[i][m + 1] = s.Residuals[i];
     if (!SolveNewtonStep()) return false;
     // A warm start takes full steps: its start is near, where the damping only slows it.
@@ -222,15 +262,17 @@ void EquilibriumSolver::WriteError(ErrorEntry entry) {
   if (!quiet_) WriteErrorEntry(traces_.Messages, entry);
 }
 
-void EquilibriumSolver::ComputeMoleFractions(const Array1<XReal, 14>& logSigma) {
+void EquilibriumSolver::ComputeMoleFractions(const PassConstants& constants) {
   EquilibriumState& s = state_;
-  const int m = s.ConstraintCount;
   // An overflowing sum fails in the addition that takes it to the exponential.
   for (int j = 1; j <= s.SpeciesCount; ++j) {
     double sum = 0.0;
-    for (int k = 1; k <= m; ++k)
+    const auto& rows = constants.AtomRows[j];
+    for (int r = 1; r <= rows.Count; ++r) {
+      const int k = rows.Index[r];
       sum = Store(sum + Extended(s.ExtendedMatrix[k][j]) * s.ElementPotentials[k]);
-    s.MoleFractions[j] = Exp(logSigma[j] + sum).ToDouble();
+    }
+    s.MoleFractions[j] = Exp(constants.LogSigma[j] + sum).ToDouble();
   }
 }
 
