@@ -15,10 +15,9 @@ enum class Outcome { Solved, Singular };
 // Complete pivoting on the working copy; writes each variable into `solution` as soon as back
 // substitution has it, so that a failure leaves the earlier entries in place.
 Outcome Eliminate(int32_t n, const SystemMatrix& matrix, SolutionVector& solution) {
-  SystemMatrix w;
+  // Copied whole: cheaper than clearing the copy and filling its first n rows.
+  SystemMatrix w = matrix;
   Array1<int32_t, SystemMatrix::kSize> exchangedColumn;
-  for (int32_t i = 1; i <= n; ++i)
-    for (int32_t j = 1; j <= n + 1; ++j) w[i][j] = matrix[i][j];
 
   // The coefficients are tested once here, and every row that an elimination step rewrites is
   // tested at the end of that step; so the pivot search only ever meets finite numbers, and plain
@@ -51,14 +50,15 @@ Outcome Eliminate(int32_t n, const SystemMatrix& matrix, SolutionVector& solutio
       for (int32_t i = 1; i <= n; ++i) std::swap(w[i][c], w[i][k]);
     exchangedColumn[k] = c;
 
-    if (k < n) {
-      for (int32_t i = k + 1; i <= n; ++i) {
-        using Extended = long double;
-        const Extended factor = -Extended(w[i][k]) / w[k][k];
-        for (int32_t j = n + 1; j >= k; --j)
-          w[i][j] = static_cast<double>(factor * w[k][j] + w[i][j]);
-        for (int32_t j = k; j <= n + 1; ++j) CheckedDouble(w[i][j], "elimination");
-      }
+    // Column k of the rows below is left as it is: it would become the rounding of 0, which
+    // nothing reads (the later pivots and back substitution read the columns after k), and which
+    // is finite whenever the rest of the row is.
+    for (int32_t i = k + 1; i <= n; ++i) {
+      using Extended = long double;
+      const Extended factor = -Extended(w[i][k]) / w[k][k];
+      for (int32_t j = n + 1; j > k; --j)
+        w[i][j] = static_cast<double>(factor * w[k][j] + w[i][j]);
+      for (int32_t j = k + 1; j <= n + 1; ++j) CheckedDouble(w[i][j], "elimination");
     }
   }
 
