@@ -168,9 +168,9 @@ void BM_WarmSweep(benchmark::State& st) {
   if (warm != kPoints * static_cast<int>(st.iterations())) st.SkipWithError("a cold solve");
   st.counters["passes"] = benchmark::Counter(static_cast<double>(passes) /
                                              static_cast<double>(kPoints * st.iterations()));
-  st.counters["per_solve"] = benchmark::Counter(
-      static_cast<double>(kPoints * st.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  st.counters["per_solve"] =
+      benchmark::Counter(static_cast<double>(kPoints * st.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WarmSweep)->Unit(benchmark::kMicrosecond);
 

@@ -133,6 +133,9 @@ class EquilibriumSolver {
   static constexpr int kPlaceSize = kMaxRows + 3;
   using Place = Array1<double, kPlaceSize>;
   Place PlaceOfSystem() const;
+  // The start fractions of a warm start from the stored answer `nearest`.
+  Array1<double, 14> PredictedFractions(int nearest, const SystemShape& shape,
+                                        const Place& here) const;
   bool TrySecondMethod(const Composition& burnt);
   // The viewer-log table of a solved problem: feed, estimate and result of every species.
   void TraceResult(const Composition& feed, const Composition& amounts, double temperatureK,
@@ -165,8 +168,49 @@ class EquilibriumSolver {
   void NormaliseRows();
   void TraceExtendedMatrix();
 
-  // Values that stay the same in every Newton pass of one iteration.
-  struct PassConstants;
+  // Values that stay the same in every Newton pass of one iteration; those of the rows alone are
+  // kept from one iteration to the next while the rows stay the same.
+  //
+  // Most of the matrices' entries are 0 (a species holds two or three of the five elements), and
+  // a term with a zero factor adds an exact 0 to a finite sum, which leaves it as it is: each sum
+  // of a pass runs over the nonzero terms only, in the same order, and gives the same bits.
+  struct PassConstants {
+    Array1<XReal, 14> LogSigma{};
+    // D_ij * Sigma_j, the weights of exp(t_j) in the residuals: [i][j].
+    Matrix1<long double, kMaxRows, 14> WeightedSigma{};
+    // The Jacobian entries that are summed: all of them, except that E_kj = D_kj for k >= 2 makes
+    // J_ik = J_ki for i, k >= 2 (the same products, summed in the same order), so only one of
+    // each such pair is.
+    static constexpr int kMaxEntries = kMaxRows * kMaxRows;
+    int EntryCount = 0;
+    Array1<Array1<XReal, kMaxEntries>, 14> Products{};  // [j][entry]: D_ij * E_kj
+    Matrix1<int, kMaxRows, kMaxRows> EntryOf{};         // entry that holds J_ik
+
+    // The nonzero terms of species j: rows of a_kj (the mole fractions), of E_kj (the residuals'
+    // exponents), of D_ij Sigma_j (the residuals' sums), and entries of D_ij E_kj (the Jacobian).
+    template <int N>
+    struct Terms {
+      int Count = 0;
+      Array1<int, N> Index{};
+      void Add(int index) { Index[++Count] = index; }
+    };
+    Array1<Terms<kMaxRows>, 14> AtomRows{};
+    Array1<Terms<kMaxRows>, 14> ExponentRows{};
+    Array1<Terms<kMaxRows>, 14> WeightRows{};
+    Array1<Terms<kMaxEntries>, 14> EntryTerms{};
+
+    // The rows the products were made from.
+    bool Built = false;
+    int Rows = 0;
+    int Columns = 0;
+    Matrix1<int32_t, kMaxRows, 14> Atoms{};
+    Matrix1<double, kMaxRows, 14> Constraint{};
+    Matrix1<double, kMaxRows, 14> Exponent{};
+
+    bool SameRows(const EquilibriumState& s) const;
+    // Everything above for the working record's rows and Sigma.
+    void Prepare(const EquilibriumState& s);
+  };
   // pi from lambda: pi_k = lambda_k (k >= 2), pi_1 = lambda_1 - sum_k>=2 Q_k lambda_k.
   void UpdateElementPotentials();
   // The steps of a Newton pass besides the Jacobian and the residuals.
@@ -211,6 +255,7 @@ class EquilibriumSolver {
   bool absentElements_ = false;  // the system of this solve lost element rows
   SolveResult last_;
   LogSigmaMemo logSigma_;
+  PassConstants passConstants_;
 
   // Answers remembered for warm starts: a ring of the latest, in fixed storage.
   struct StoredAnswer {

@@ -48,40 +48,21 @@ void EquilibriumSolver::UpdateElementPotentials() {
   s.ElementPotentials[1] = (XReal(s.Multipliers[1]) - shift).ToDouble();
 }
 
-// Per iteration: ln Sigma_j and the products D_ij * E_kj are the same in every pass, so each is
-// taken once (in the first pass) and reused with the same value.
-//
-// Most of the matrices' entries are 0 (a species holds two or three of the five elements), and a
-// term with a zero factor adds an exact 0 to a finite sum, which leaves it as it is: each sum runs
-// over the nonzero terms only, in the same order, and gives the same bits.
-struct EquilibriumSolver::PassConstants {
-  Array1<XReal, 14> LogSigma{};
-  // D_ij * Sigma_j, the weights of exp(t_j) in the residuals: [i][j].
-  Matrix1<Extended, kMaxRows, 14> WeightedSigma{};
-  // The Jacobian entries that are summed: all of them, except that E_kj = D_kj for k >= 2 makes
-  // J_ik = J_ki for i, k >= 2 (the same products, summed in the same order), so only one of each
-  // such pair is.
-  static constexpr int kMaxEntries = kMaxRows * kMaxRows;
-  int EntryCount = 0;
-  Array1<Array1<XReal, kMaxEntries>, 14> Products{};  // [j][entry]: D_ij * E_kj
-  Matrix1<int, kMaxRows, kMaxRows> EntryOf{};         // entry that holds J_ik
+bool EquilibriumSolver::PassConstants::SameRows(const EquilibriumState& s) const {
+  if (!Built || s.ConstraintCount != Rows || s.SpeciesCount != Columns) return false;
+  for (int k = 1; k <= Rows; ++k)
+    for (int j = 1; j <= Columns; ++j)
+      if (s.ExtendedMatrix[k][j] != Atoms[k][j] || s.ConstraintMatrix[k][j] != Constraint[k][j] ||
+          s.ExponentMatrix[k][j] != Exponent[k][j])
+        return false;
+  return true;
+}
 
-  // The nonzero terms of species j: rows of a_kj (the mole fractions), of E_kj (the residuals'
-  // exponents), of D_ij Sigma_j (the residuals' sums), and entries of D_ij E_kj (the Jacobian).
-  template <int N>
-  struct Terms {
-    int Count = 0;
-    Array1<int, N> Index{};
-    void Add(int index) { Index[++Count] = index; }
-  };
-  Array1<Terms<kMaxRows>, 14> AtomRows{};
-  Array1<Terms<kMaxRows>, 14> ExponentRows{};
-  Array1<Terms<kMaxRows>, 14> WeightRows{};
-  Array1<Terms<kMaxEntries>, 14> EntryTerms{};
-
-  void Prepare(const EquilibriumState& s) {
-    const int m = s.ConstraintCount;
-    const int n = s.SpeciesCount;
+void EquilibriumSolver::PassConstants::Prepare(const EquilibriumState& s) {
+  const int m = s.ConstraintCount;
+  const int n = s.SpeciesCount;
+  // A sweep or a search solves the same rows at other temperatures: only the weights change.
+  if (!SameRows(s)) {
     bool symmetric = true;
     for (int k = 2; k <= m; ++k)
       for (int j = 1; j <= n; ++j)
@@ -98,24 +79,35 @@ struct EquilibriumSolver::PassConstants {
     }
     for (int i = 2; symmetric && i <= m; ++i)
       for (int k = 2; k < i; ++k) EntryOf[i][k] = EntryOf[k][i];
-    for (int i = 1; i <= m; ++i)
-      for (int j = 1; j <= n; ++j)
-        WeightedSigma[i][j] = (XReal(s.ConstraintMatrix[i][j]) * s.Sigma[j]).value();
     for (int j = 1; j <= n; ++j) {
       AtomRows[j] = {};
       ExponentRows[j] = {};
-      WeightRows[j] = {};
       EntryTerms[j] = {};
       for (int k = 1; k <= m; ++k) {
         if (s.ExtendedMatrix[k][j] != 0) AtomRows[j].Add(k);
         if (s.ExponentMatrix[k][j] != 0.0) ExponentRows[j].Add(k);
-        if (WeightedSigma[k][j] != 0.0L) WeightRows[j].Add(k);
       }
       for (int e = 1; e <= EntryCount; ++e)
         if (Products[j][e].value() != 0.0L) EntryTerms[j].Add(e);
     }
+    Rows = m;
+    Columns = n;
+    for (int k = 1; k <= m; ++k)
+      for (int j = 1; j <= n; ++j) {
+        Atoms[k][j] = s.ExtendedMatrix[k][j];
+        Constraint[k][j] = s.ConstraintMatrix[k][j];
+        Exponent[k][j] = s.ExponentMatrix[k][j];
+      }
+    Built = true;
   }
-};
+  for (int j = 1; j <= n; ++j) {
+    WeightRows[j] = {};
+    for (int i = 1; i <= m; ++i) {
+      WeightedSigma[i][j] = (XReal(s.ConstraintMatrix[i][j]) * s.Sigma[j]).value();
+      if (WeightedSigma[i][j] != 0.0L) WeightRows[j].Add(i);
+    }
+  }
+}
 
 double EquilibriumSolver::JacobianEntry(int32_t row, int32_t column) const {
   const EquilibriumState& s = state_;
@@ -150,9 +142,8 @@ void EquilibriumSolver::FillJacobian(const PassConstants& constants) {
 }
 
 void EquilibriumSolver::ComputeResiduals() {
-  PassConstants constants;
-  constants.Prepare(state_);
-  ComputeResiduals(constants);
+  passConstants_.Prepare(state_);
+  ComputeResiduals(passConstants_);
 }
 
 void EquilibriumSolver::ComputeResiduals(const PassConstants& constants) {
@@ -196,7 +187,7 @@ void EquilibriumSolver::Iterate(double startChange, int32_t passLimit) {
   double change = startChange;
   const int m = s.ConstraintCount;
   const int n = s.SpeciesCount;
-  PassConstants constants;
+  PassConstants& constants = passConstants_;
   // A pass: the Newton step at the multipliers, damped by the change of the pass before.
   const auto pass = [&] {
     ++passCount_;

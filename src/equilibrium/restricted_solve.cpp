@@ -216,9 +216,11 @@ bool EquilibriumSolver::TryWarmIteration() {
   if (nearest == 0) return false;
 
   // The start potentials as the cold start finds them, from the neighbour's fractions instead of
-  // the estimate's: the basis species start where the neighbour ended.
+  // the estimate's: the basis species start where the neighbour ended, or, where the neighbour
+  // and the one before it lie on a line through here (a sweep, a search's steps), where that
+  // line leads.
   const Array1<double, 14> estimate = s.InitialFractions;
-  s.InitialFractions = answers_[nearest].Fractions;
+  s.InitialFractions = PredictedFractions(nearest, shape, here);
   StartFromEstimate();
   s.InitialFractions = estimate;
   if (s.SolveStatus == -1) {
@@ -250,6 +252,54 @@ bool EquilibriumSolver::TryWarmIteration() {
   s.SolveStatus = 1;
   if (answered) TraceIterations();
   return answered;
+}
+
+// The fractions at `here` extrapolated in their logarithms along the line from the second
+// nearest answer to the nearest; the nearest's own when no second one lies on that line or `here`
+// is far beyond it. A step from a line's second point takes a start error of the order of the
+// step to the order of its square: in a sweep a pass fewer.
+Array1<double, 14> EquilibriumSolver::PredictedFractions(int nearest, const SystemShape& shape,
+                                                         const Place& here) const {
+  const StoredAnswer& a = answers_[nearest];
+  Array1<double, 14> fractions = a.Fractions;
+  // The second: the nearest to a of the others of the same shape.
+  int second = 0;
+  double best = 0.0;
+  for (int b = 1; b <= answerCount_; ++b) {
+    if (b == nearest || !(answers_[b].Shape == shape)) continue;
+    double distance = 0.0;
+    for (int i = 1; i <= kPlaceSize; ++i) distance += std::fabs(answers_[b].Where[i] - a.Where[i]);
+    if (second == 0 || distance < best) {
+      second = b;
+      best = distance;
+    }
+  }
+  if (second == 0) return fractions;
+  const StoredAnswer& b = answers_[second];
+  // here = a + t (a - b) + off, off across the line.
+  double along = 0.0, length = 0.0, offset = 0.0;
+  for (int i = 1; i <= kPlaceSize; ++i) {
+    const double v = a.Where[i] - b.Where[i];
+    along += (here[i] - a.Where[i]) * v;
+    length += v * v;
+  }
+  if (!(length > 0.0)) return fractions;
+  const double t = along / length;
+  for (int i = 1; i <= kPlaceSize; ++i) {
+    const double off = here[i] - a.Where[i] - t * (a.Where[i] - b.Where[i]);
+    offset += off * off;
+  }
+  constexpr double kMostSteps = 2.0;       // no further than twice the last step
+  constexpr double kLargestOffset = 1e-4;  // share of the line's step, squared: on the line
+  if (!(t >= -1.0 && t <= kMostSteps) || !(offset <= kLargestOffset * length)) return fractions;
+  for (int j = 1; j <= kEquilibriumSpeciesCount; ++j) {
+    const double x = a.Fractions[j];
+    const double y = b.Fractions[j];
+    if (!(x > 0.0 && y > 0.0)) continue;
+    const double predicted = x * std::exp(t * std::log(x / y));
+    if (std::isfinite(predicted) && predicted > 0.0) fractions[j] = predicted;
+  }
+  return fractions;
 }
 
 void EquilibriumSolver::RememberAnswer() {

@@ -56,8 +56,7 @@ Outcome Eliminate(int32_t n, const SystemMatrix& matrix, SolutionVector& solutio
     for (int32_t i = k + 1; i <= n; ++i) {
       using Extended = long double;
       const Extended factor = -Extended(w[i][k]) / w[k][k];
-      for (int32_t j = n + 1; j > k; --j)
-        w[i][j] = static_cast<double>(factor * w[k][j] + w[i][j]);
+      for (int32_t j = n + 1; j > k; --j) w[i][j] = static_cast<double>(factor * w[k][j] + w[i][j]);
       for (int32_t j = k + 1; j <= n + 1; ++j) CheckedDouble(w[i][j], "elimination");
     }
   }
