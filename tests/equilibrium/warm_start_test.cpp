@@ -232,5 +232,28 @@ TEST(WarmStart, ScopesLeaveTheColdSolveUntouched) {
   EXPECT_EQ(viewer.Lines(), coldViewer.Lines());
 }
 
+// A solver keeps what its rows make from one solve to the next while the rows stay the same.
+// Cold solves of other systems in turn (full, oxygen-excess, held species, other elements, a
+// temperature band) on one solver give the bits of a fresh solver each.
+TEST(WarmStart, OneSolverGivesEachSystemAFreshSolversBits) {
+  const WarmCase* order[] = {&kCases[0], &kCases[5], &kCases[7], &kCases[1], &kCases[0],
+                             &kCases[3], &kCases[7], &kCases[2], &kCases[5], &kCases[0]};
+  NullSink viewer, messages;
+  EquilibriumSolver shared(ShippedBank(), TraceFiles{viewer, messages});
+  int step = 0;
+  for (const WarmCase* c : order) {
+    for (const double t : {600.0, 1273.15}) {
+      SCOPED_TRACE(std::string(c->Name) + " at " + std::to_string(t) + " K, step " +
+                   std::to_string(++step));
+      const SolveResult fresh = ColdSolve(*c, t, 1.0, false);
+      const SolveResult got = shared.SolveRestrictedEquilibrium(c->Feed, c->Restrictions, t, 1.0);
+      ASSERT_EQ(got.Status, fresh.Status);
+      if (fresh.Status != SolveStatus::Solved) continue;
+      EXPECT_EQ(*got.Amounts, *fresh.Amounts);
+      EXPECT_EQ(got.NewtonPasses, fresh.NewtonPasses);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tav::testing
