@@ -186,6 +186,17 @@ void BM_ExtendedExp(benchmark::State& st) {
 }
 BENCHMARK(BM_ExtendedExp);
 
+// The solver's own: the checked Exp of the passes.
+void BM_OwnExtendedExp(benchmark::State& st) {
+  long double x = 0.5L;
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(x);
+    long double r = Exp(XReal(x)).value();
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(BM_OwnExtendedExp);
+
 void BM_DoubleExp(benchmark::State& st) {
   double x = 0.5;
   for (auto _ : st) {
