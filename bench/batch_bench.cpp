@@ -47,7 +47,7 @@ void BM_TrainThroughTheEntryPoint(benchmark::State& state) {
   const Json options = Json::parse(R"({"air_for_ratio": 2.0})");
   for (auto _ : state)
     benchmark::DoNotOptimize(
-        cli::RunCommandJson("train", problem, options, TAV_BANK_FILE, kPlaces).Text);
+        cli::RunCommandJson("train", problem, options, TAV_BANK_FILE, kPlaces).Document);
 }
 BENCHMARK(BM_TrainThroughTheEntryPoint)->Unit(benchmark::kMillisecond);
 
@@ -59,7 +59,7 @@ void BM_TrainThroughTheEntryPointSharedBank(benchmark::State& state) {
   const cli::ProgramPlaces places{kPlaces.ProgramDir, kPlaces.InstalledBank, &shelf};
   for (auto _ : state)
     benchmark::DoNotOptimize(
-        cli::RunCommandJson("train", problem, options, TAV_BANK_FILE, places).Text);
+        cli::RunCommandJson("train", problem, options, TAV_BANK_FILE, places).Document);
 }
 BENCHMARK(BM_TrainThroughTheEntryPointSharedBank)->Unit(benchmark::kMillisecond);
 

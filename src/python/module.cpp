@@ -2,6 +2,7 @@
 // lock; each call builds all it uses but the data bank, which calls share read-only, so calls from
 // several threads run at once.
 
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -54,11 +55,67 @@ tav::cli::BankShelf& Shelf() {
   return shelf;
 }
 
-std::string Run(const std::string& command, const std::optional<std::string>& caseText,
-                const std::optional<std::string>& optionsText, const std::string& bank,
-                const std::string& programDir) {
+// A result as Python's json.loads reads the command's printed text: objects as dicts in their
+// order, integers as int, other numbers as float (the same double: the text is its shortest exact
+// form), and a number that is not finite as None, as it is printed null.
+py::object ToPython(const Json& value) {
+  const auto made = [](PyObject* object) {
+    if (object == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(object);
+  };
+  switch (value.type()) {
+    case Json::value_t::object: {
+      py::object dict = made(PyDict_New());
+      for (const auto& [key, item] : value.items()) {
+        const py::object name =
+            made(PyUnicode_DecodeUTF8(key.data(), static_cast<Py_ssize_t>(key.size()), nullptr));
+        if (PyDict_SetItem(dict.ptr(), name.ptr(), ToPython(item).ptr()) != 0)
+          throw py::error_already_set();
+      }
+      return dict;
+    }
+    case Json::value_t::array: {
+      py::object list = made(PyList_New(static_cast<Py_ssize_t>(value.size())));
+      Py_ssize_t index = 0;
+      for (const Json& item : value)
+        PyList_SET_ITEM(list.ptr(), index++, ToPython(item).release().ptr());
+      return list;
+    }
+    case Json::value_t::string: {
+      const std::string& text = value.get_ref<const std::string&>();
+      PyObject* decoded =
+          PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr);
+      if (decoded == nullptr && PyErr_ExceptionMatches(PyExc_UnicodeDecodeError)) {
+        // The printed text would have failed on this string: the same failure, in its words.
+        PyErr_Clear();
+        try {
+          static_cast<void>(Json(text).dump());
+        } catch (...) {
+          RaiseAsPython(std::current_exception());
+        }
+      }
+      return made(decoded);
+    }
+    case Json::value_t::boolean:
+      return py::bool_(value.get<bool>());
+    case Json::value_t::number_integer:
+      return made(PyLong_FromLongLong(value.get<std::int64_t>()));
+    case Json::value_t::number_unsigned:
+      return made(PyLong_FromUnsignedLongLong(value.get<std::uint64_t>()));
+    case Json::value_t::number_float: {
+      const double number = value.get<double>();
+      return std::isfinite(number) ? made(PyFloat_FromDouble(number)) : py::none();
+    }
+    default:  // null; a discarded value is never in a result
+      return py::none();
+  }
+}
+
+py::object Run(const std::string& command, const std::optional<std::string>& caseText,
+               const std::optional<std::string>& optionsText, const std::string& bank,
+               const std::string& programDir) {
   std::exception_ptr failure;
-  std::string result;
+  Json result;
   {
     py::gil_scoped_release unlocked;
     try {
@@ -66,13 +123,13 @@ std::string Run(const std::string& command, const std::optional<std::string>& ca
       result = tav::cli::RunCommandJson(command, ParseGiven(caseText, "case"),
                                         ParseGiven(optionsText, "options"), bank,
                                         {programDir, TAV_INSTALLED_BANK, &Shelf()})
-                   .Text;
+                   .Document;
     } catch (...) {
       failure = std::current_exception();
     }
   }
   if (failure) RaiseAsPython(failure);
-  return result;
+  return ToPython(result);
 }
 
 std::string FindBank(const std::optional<std::string>& requested, const std::string& programDir) {
@@ -108,8 +165,8 @@ PYBIND11_MODULE(_tavirelo, module) {
   module.doc() = "The command line of Tavirelo as functions (see the package tavirelo).";
   module.def("run", &Run, py::arg("command"), py::arg("case_json"), py::arg("options_json"),
              py::arg("bank"), py::arg("program_dir"),
-             "Runs a command on a case and options given as JSON text and returns the text its "
-             "--json prints.");
+             "Runs a command on a case and options given as JSON text and returns what its --json "
+             "prints, as Python objects.");
   module.def("draw_samples", &DrawSamplesJson, py::arg("case_json"), py::arg("spreads_json"),
              py::arg("n"), py::arg("seed"),
              "A Monte Carlo study's samples as JSON text: the generator and spreads of "

@@ -244,6 +244,8 @@ TEST(RunCommandJson, GivesWhatTheProgramsJsonGives) {
   };
   BankShelf shelf;
   const ProgramPlaces shelved{kNowhere.ProgramDir, kNowhere.InstalledBank, &shelf};
+  // The document handed over as a tree prints as the program's text, byte for byte.
+  const auto asText = [](const JsonOutcome& outcome) { return outcome.Document.dump(2) + '\n'; };
   for (const Row& row : rows) {
     const std::string command = std::string(TAV_CLI) + " " + row.Command + " --problem " +
                                 (dir / "case.json").string() + " --bank " + TAV_BANK_FILE + " " +
@@ -253,21 +255,19 @@ TEST(RunCommandJson, GivesWhatTheProgramsJsonGives) {
     const std::string expected{std::istreambuf_iterator<char>(printed), {}};
     const JsonOutcome got = RunCommandJson(row.Command, Json::parse(kCase),
                                            Json::parse(row.Options), TAV_BANK_FILE, kNowhere);
-    EXPECT_EQ(got.Text, expected) << row.Command;
+    EXPECT_EQ(asText(got), expected) << row.Command;
     EXPECT_EQ(got.Outcome.Status, 0) << row.Command;
     // A command is also named as the module's function is (train_sweep).
     std::string keyword = row.Command;
     std::replace(keyword.begin(), keyword.end(), '-', '_');
-    EXPECT_EQ(RunCommandJson(keyword, Json::parse(kCase), Json::parse(row.Options), TAV_BANK_FILE,
-                             kNowhere)
-                  .Text,
+    EXPECT_EQ(asText(RunCommandJson(keyword, Json::parse(kCase), Json::parse(row.Options),
+                                    TAV_BANK_FILE, kNowhere)),
               expected)
         << keyword;
     // The same from a shelved bank, the first call reading it and the second sharing that copy.
     for (int call = 1; call <= 2; ++call)
-      EXPECT_EQ(RunCommandJson(row.Command, Json::parse(kCase), Json::parse(row.Options),
-                               TAV_BANK_FILE, shelved)
-                    .Text,
+      EXPECT_EQ(asText(RunCommandJson(row.Command, Json::parse(kCase), Json::parse(row.Options),
+                                      TAV_BANK_FILE, shelved)),
                 expected)
           << row.Command << " from the shelf, call " << call;
   }

@@ -24,6 +24,8 @@ CALLS = [
     ("solve", {"temperature_k": 1100.5, "unrestricted": True},
      ["--temperature-k", "1100.5", "--unrestricted"]),
     ("solve", {"temperature_k": 100.0}, ["--temperature-k", "100"]),  # a solve that fails
+    # Its messages in Spanish: text beyond ASCII.
+    ("solve", {"temperature_k": 100.0, "lang": "es"}, ["--temperature-k", "100", "--lang", "es"]),
     ("sweep", {"from_c": 900, "to_c": 1000, "step_c": 50, "pressure_atm": [1, 2.5]},
      ["--from-c", "900", "--to-c", "1000", "--step-c", "50", "--pressure-atm", "1", "2.5"]),
     ("report", {}, []),

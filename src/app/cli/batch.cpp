@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/cli/command_line.hpp"
@@ -48,13 +49,13 @@ LineOutcome RunLine(const std::string& line, std::size_t number, const std::file
     if (!request.contains("command") || !request["command"].is_string())
       throw BadInput("line " + std::to_string(number) + " names no \"command\"");
     const Json none = nullptr;
-    const JsonOutcome result = RunCommandJson(
+    JsonOutcome result = RunCommandJson(
         request["command"].get<std::string>(), request.contains("case") ? request["case"] : none,
         request.contains("options") ? request["options"] : none, bank, places, voice);
     Json output;
     output["id"] = id;
     output["exit"] = result.Outcome.Status;
-    output["result"] = Json::parse(result.Text);
+    output["result"] = std::move(result.Document);
     if (result.Outcome.Status != 0) output["error"] = result.Outcome.Message;
     return {output.dump(), result.Outcome.Status == 0};
   } catch (...) {

@@ -593,6 +593,8 @@ RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStr
   const Language voice = languageCode == "es" ? Language::Spanish : Language::English;
   report.Voice = solve.Voice = furnace.Voice = train.Voice = unit.Train.Voice =
       trainSweep.Train.Voice = voice;
+  report.JsonTree = solve.JsonTree = sweep.JsonTree = furnace.JsonTree = train.JsonTree =
+      unit.Train.JsonTree = trainSweep.Train.JsonTree = io.Document;
   // The core's refusals of an input, in the program's language.
   try {
     if (Chosen(reportCommand)) {

@@ -61,6 +61,9 @@ struct CommandStreams {
   std::istream& In;  // the problem with --problem -, the lines of batch
   std::ostream& Out;
   std::ostream& Err;
+  // Where a caller takes a --json result as a tree rather than as text on Out (batch and the
+  // Python module, which would only parse the text back).
+  nlohmann::ordered_json* Document = nullptr;
 };
 
 // How a command that ran ended: its exit status, and for a nonzero one that raised nothing (a train
@@ -92,11 +95,11 @@ int Execute(const std::vector<std::string>& args, const CommandStreams& io,
 // One command on a case given as a JSON object (null: none, for report's default problem) with the
 // data bank `bank`, and its options as a JSON object named as the command line's without the
 // dashes, '-' as '_': {"air_for_ratio": 2} is --air-for-ratio 2, true a flag, false and null left
-// out, a list its values one after another. Returns the text the command's --json prints, and how
-// the command ended (a train that stopped still gives its text). Raises as RunCommandLine does; a
-// case or option at fault raises BadInput.
+// out, a list its values one after another. Returns the document the command's --json prints, as
+// a tree (its dump(2) is the printed text), and how the command ended (a train that stopped still
+// gives its document). Raises as RunCommandLine does; a case or option at fault raises BadInput.
 struct JsonOutcome {
-  std::string Text;
+  nlohmann::ordered_json Document;
   RunOutcome Outcome;
 };
 // A command run in `voice` unless its options give a "lang" of their own.

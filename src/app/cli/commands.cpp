@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <stdlib.h>
 
@@ -234,6 +235,13 @@ void NoteDefaults(std::ostream& err, const fs::path& problemFile, bool pressure,
 
 }  // namespace
 
+void WriteJson(Json&& document, std::ostream& out, Json* tree) {
+  if (tree != nullptr)
+    *tree = std::move(document);
+  else
+    out << document.dump(2) << '\n';
+}
+
 Case ReadProblem(const fs::path& file, const std::optional<std::string>& text,
                  DefaultedValues* defaulted) {
   return text ? ParseCase(*text, file.string(), defaulted) : ReadCaseFile(file, defaulted);
@@ -295,7 +303,7 @@ void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& er
       out << frontEnd.Report();
       break;
     case ReportFormat::Json:
-      out << ReportJson(results, problem).dump(2) << '\n';
+      WriteJson(ReportJson(results, problem), out, request.JsonTree);
       break;
   }
   // After the output, so that a run that fails still says so in one line; the JSON holds the
@@ -347,7 +355,7 @@ void RunSolve(const SolveRequest& request, std::ostream& out, std::ostream& err)
     document["amounts"] = Amounts(result);
     document["total_gibbs_kJ"] = solve.TotalGibbs ? Json(*solve.TotalGibbs) : Json(nullptr);
     document["messages"] = MessagesOf(messages, request.Voice);
-    out << document.dump(2) << '\n';
+    WriteJson(std::move(document), out, request.JsonTree);
     return;
   }
   out << "status " << status << (solve.Status == SolveStatus::Solved ? " (solved)" : " (failed)")
@@ -407,7 +415,7 @@ void RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err)
            {"conversion", std::isnan(point.Conversion) ? Json(nullptr) : Json(point.Conversion)},
            {"amounts", std::move(amounts)}});
     }
-    out << rows.dump(2) << '\n';
+    WriteJson(std::move(rows), out, request.JsonTree);
   } else {
     out << "temperature_C,temperature_K,pressure_atm,status,conversion";
     for (int s = 1; s <= kEquilibriumSpeciesCount; ++s) out << ',' << SpeciesNames[s];

@@ -29,6 +29,8 @@ struct ReportRequest {
   // removed at its end (kept, and named in the message, when a failure leaves files in it).
   std::optional<std::filesystem::path> WorkDir;
   ReportFormat Format = ReportFormat::Text;
+  // With JSON: the document is handed over here as a tree instead of printed (see WriteJson).
+  nlohmann::ordered_json* JsonTree = nullptr;
   bool KeepTraces = false;
   Language Voice = Language::English;   // the report's and the messages' language
   std::filesystem::path ProgramDir;     // the folder of the running program
@@ -43,6 +45,8 @@ struct SolveRequest {
   bool Unrestricted = false;
   std::optional<std::filesystem::path> BankFile;
   bool Json = false;
+  // With JSON: the document is handed over here as a tree instead of printed (see WriteJson).
+  nlohmann::ordered_json* JsonTree = nullptr;
   Language Voice = Language::English;  // the solver's messages' language
   std::filesystem::path ProgramDir;
   std::filesystem::path InstalledBank;
@@ -59,6 +63,8 @@ struct SweepRequest {
   bool Restricted = false;           // with the problem's restrictions
   std::optional<std::filesystem::path> BankFile;
   bool Json = false;
+  // With JSON: the document is handed over here as a tree instead of printed (see WriteJson).
+  nlohmann::ordered_json* JsonTree = nullptr;
   std::filesystem::path ProgramDir;
   std::filesystem::path InstalledBank;
   BankShelf* Banks = nullptr;  // banks already read (see BankShelf)
@@ -80,6 +86,8 @@ struct FurnaceRequest {
   std::optional<double> FeedTotal;      // over the case's feed_total
   std::optional<std::filesystem::path> BankFile;
   bool Json = false;
+  // With JSON: the document is handed over here as a tree instead of printed (see WriteJson).
+  nlohmann::ordered_json* JsonTree = nullptr;
   Language Voice = Language::English;  // the messages' language
   std::filesystem::path ProgramDir;
   std::filesystem::path InstalledBank;
@@ -122,6 +130,8 @@ struct TrainRequest {
   std::optional<double> StackO2Percent;
   std::optional<std::filesystem::path> BankFile;
   bool Json = false;
+  // With JSON: the document is handed over here as a tree instead of printed (see WriteJson).
+  nlohmann::ordered_json* JsonTree = nullptr;
   Language Voice = Language::English;  // the messages' and the units' names' language
   std::filesystem::path ProgramDir;
   std::filesystem::path InstalledBank;
@@ -152,6 +162,11 @@ nlohmann::ordered_json WarningsJson(const TrainResult& result);
 // for a unit not known or a total not above 0.
 FlowSettings FlowsFor(const Case& problem, const std::string& source,
                       const std::optional<std::string>& unit, const std::optional<double>& total);
+
+// A command's --json document: printed on `out` as the program prints it or, for a caller that
+// takes the tree itself (batch, the Python module), moved into `tree` unprinted, which spares the
+// text and its parse back.
+void WriteJson(nlohmann::ordered_json&& document, std::ostream& out, nlohmann::ordered_json* tree);
 
 void RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err);
 void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& err);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -145,7 +146,7 @@ void RunFurnace(const FurnaceRequest& request, std::ostream& out, std::ostream& 
     document["solve_count"] = result.SolveCount;
     document["messages"] = MessagesOf(result, messages, request.Voice);
     document["notes"] = flows.UnitGiven ? Json::array() : Json::array({kFlowUnitAssumedNote});
-    out << document.dump(2) << '\n';
+    WriteJson(std::move(document), out, request.JsonTree);
     return;
   }
 

@@ -93,8 +93,10 @@ JsonOutcome RunCommandJson(std::string_view command, const Json& problem, const 
     args.insert(args.end(), {"--lang", "es"});
   args.push_back("--json");
   std::ostringstream out, err;
-  const RunOutcome outcome = RunCommandLine(args, CommandStreams{in, out, err}, places, "case");
-  return {std::move(out).str(), outcome};
+  JsonOutcome result;
+  result.Outcome =
+      RunCommandLine(args, CommandStreams{in, out, err, &result.Document}, places, "case");
+  return result;
 }
 
 }  // namespace tav::cli

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -330,7 +331,7 @@ std::string RunTrain(const TrainRequest& request, std::ostream& out, std::ostrea
   if (request.Json) {
     Json document = TrainCommandJson(result, conditions, flows, request.Voice);
     document["notes"] = flows.UnitGiven ? Json::array() : Json::array({kFlowUnitAssumedNote});
-    out << document.dump(2) << '\n';
+    WriteJson(std::move(document), out, request.JsonTree);
     return done ? std::string() : result.Message;
   }
 

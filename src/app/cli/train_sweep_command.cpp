@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -80,7 +81,7 @@ void RunTrainSweep(const TrainSweepRequest& request, std::ostream& out, std::ost
     entry["warnings"] = row.WarningCodes;
     list.push_back(std::move(entry));
   }
-  out << list.dump(2) << '\n';
+  WriteJson(std::move(list), out, train.JsonTree);
 }
 
 }  // namespace tav::cli

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -86,7 +87,7 @@ void RunUnit(const UnitRequest& request, std::ostream& out, std::ostream& /*err*
   if (!request.TailGasUnit) document["tgtu"] = nullptr;
   if (request.Train.Json) {
     document["notes"] = flows.UnitGiven ? Json::array() : Json::array({kFlowUnitAssumedNote});
-    out << document.dump(2) << '\n';
+    WriteJson(std::move(document), out, request.Train.JsonTree);
     return;
   }
   const bool done = unit.Status == SolveStatus::Solved;

@@ -48,10 +48,9 @@ class DataBank:
         """Any command of tavirelo-cli by its name, as the named functions below."""
         case_json = None if case is None else json.dumps(case, allow_nan=False)
         named = {key[:-1] if key.endswith("_") else key: value for key, value in options.items()}
-        text = _tavirelo.run(
+        return _tavirelo.run(
             command, case_json, json.dumps(named, allow_nan=False), self.path, _HERE
         )
-        return json.loads(text)
 
     def solve(self, case, **options):
         """One restricted equilibrium solve (``temperature_k`` required)."""
