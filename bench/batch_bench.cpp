@@ -51,12 +51,14 @@ void BM_TrainThroughTheEntryPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_TrainThroughTheEntryPoint)->Unit(benchmark::kMillisecond);
 
-// The same with the bank read once and shared, as batch and the Python module call it.
+// The same with the bank read once and shared and the parser kept, as batch and the Python module
+// call it.
 void BM_TrainThroughTheEntryPointSharedBank(benchmark::State& state) {
   const Json problem = Json::parse(kCase);
   const Json options = Json::parse(R"({"air_for_ratio": 2.0})");
   cli::BankShelf shelf;
-  const cli::ProgramPlaces places{kPlaces.ProgramDir, kPlaces.InstalledBank, &shelf};
+  cli::ParserShelf parsers;
+  const cli::ProgramPlaces places{kPlaces.ProgramDir, kPlaces.InstalledBank, &shelf, &parsers};
   for (auto _ : state)
     benchmark::DoNotOptimize(
         cli::RunCommandJson("train", problem, options, TAV_BANK_FILE, places).Document);

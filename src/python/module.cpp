@@ -111,6 +111,12 @@ py::object ToPython(const Json& value) {
   }
 }
 
+// The parsers of the command line, kept for the calls of every thread.
+tav::cli::ParserShelf& Parsers() {
+  static tav::cli::ParserShelf parsers;
+  return parsers;
+}
+
 py::object Run(const std::string& command, const std::optional<std::string>& caseText,
                const std::optional<std::string>& optionsText, const std::string& bank,
                const std::string& programDir) {
@@ -122,7 +128,7 @@ py::object Run(const std::string& command, const std::optional<std::string>& cas
       // A train that stopped at a unit is no error here: its status is in its result.
       result = tav::cli::RunCommandJson(command, ParseGiven(caseText, "case"),
                                         ParseGiven(optionsText, "options"), bank,
-                                        {programDir, TAV_INSTALLED_BANK, &Shelf()})
+                                        {programDir, TAV_INSTALLED_BANK, &Shelf(), &Parsers()})
                    .Document;
     } catch (...) {
       failure = std::current_exception();

@@ -336,6 +336,47 @@ TEST(RunCommandLine, ACommandNamedFirstAnswersAsWithEveryCommandBuilt) {
   }
 }
 
+// A parser kept on the shelf answers each call as a parser built for it would: nothing an earlier
+// call gave (options, lists, flags, the language, a refusal) reaches a later one.
+TEST(ParserShelf, AKeptParserAnswersAsANewOne) {
+  struct Call {
+    const char* Command;
+    const char* Options;
+  };
+  const Call calls[] = {
+      {"train",
+       R"({"air_for_ratio": 2, "converters": 3, "condensers_c": [165, 155, 150, 140],
+           "reheat_c": [240], "flow_unit": "mol", "lang": "es"})"},
+      {"train", R"({"air_for_ratio": true})"},
+      {"train", R"({"converters": 9})"},
+      {"train", R"({"air_for_tail_ratio": 2})"},
+      {"train", R"({"oxidant_mol": 20})"},
+      {"unit", R"({"air_for_ratio": 2, "no_tgtu": true, "h2s_slip_ppmv": 20})"},
+      {"unit", R"({"air_for_ratio": 2})"},
+      {"sweep", R"({"from_c": 900, "to_c": 1000, "step_c": 50, "pressure_atm": [1, 2]})"},
+      {"sweep", R"({"from_c": 900, "to_c": 1000, "step_c": 50})"},
+      {"solve", R"({"temperature_k": 1100, "unrestricted": true})"},
+      {"solve", R"({"temperature_k": 1100})"},
+      {"solve", R"({"temperature_k": "hot"})"},
+  };
+  const auto answer = [](const Call& call, const ProgramPlaces& places) {
+    try {
+      const JsonOutcome outcome = RunCommandJson(call.Command, Json::parse(kCase),
+                                                 Json::parse(call.Options), TAV_BANK_FILE, places);
+      return std::to_string(outcome.Outcome.Status) + outcome.Outcome.Message +
+             outcome.Document.dump(2);
+    } catch (const BadInput& refused) {
+      return std::string("refused: ") + refused.what();
+    }
+  };
+  ParserShelf parsers;
+  const ProgramPlaces shelved{kNowhere.ProgramDir, kNowhere.InstalledBank, nullptr, &parsers};
+  for (int round = 1; round <= 2; ++round)
+    for (const Call& call : calls)
+      EXPECT_EQ(answer(call, shelved), answer(call, kNowhere))
+          << call.Command << " " << call.Options << ", round " << round;
+}
+
 // The shelf hands out one copy per file while the file stays as it was read, and reads a file
 // written since; a file gone is the loader's failure, not a stale copy.
 TEST(BankShelf, SharesOneReadingAndReadsAWrittenFileAgain) {

@@ -89,10 +89,13 @@ int RunBatch(const CommandStreams& io, unsigned jobs, const std::filesystem::pat
   if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
   jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, std::max<std::size_t>(lines.size(), 1)));
 
-  // Every line naming the same bank file shares one copy of it, read once.
+  // Every line naming the same bank file shares one copy of it, read once; the lines of a command
+  // share its parsers.
   BankShelf shelf;
+  ParserShelf parsers;
   ProgramPlaces shared = places;
   if (shared.Banks == nullptr) shared.Banks = &shelf;
+  if (shared.Parsers == nullptr) shared.Parsers = &parsers;
 
   // Workers take the next line; the writer prints each as soon as those before it are done.
   std::vector<LineOutcome> outcomes(lines.size());

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -268,12 +270,60 @@ bool Chosen(const CLI::App* command) {
 
 }  // namespace
 
-RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStreams& io,
-                          const ProgramPlaces& places, const std::string& problemName) {
-  CLI::App app{
+// The command line's parser: the options built once, then run on one argument list after another
+// (see ParserShelf). One call at a time.
+class CommandParser {
+ public:
+  // The options of the command `first` names, or of every command when it names none.
+  explicit CommandParser(std::string_view first);
+  // As RunCommandLine.
+  RunOutcome Run(const std::vector<std::string>& args, const CommandStreams& io,
+                 const ProgramPlaces& places, const std::string& problemName);
+  // Built for one command only.
+  bool Named() const { return named_; }
+
+ private:
+  // Every value the options write, set back to these before each parse.
+  struct Values {
+    std::string LanguageCode = "en";
+    ReportRequest Report;
+    bool Raw = false;
+    bool Json = false;
+    SolveRequest Solve;
+    SweepRequest Sweep;
+    bool SweepCsv = false;
+    FurnaceRequest Furnace;
+    TrainRequest Train;
+    UnitRequest Unit;
+    bool WithTgtu = false;
+    bool WithoutTgtu = false;
+    TrainSweepRequest TrainSweep;
+    unsigned Jobs = 0;
+    std::optional<fs::path> BatchBank;
+  };
+  // Apart, at a fixed address: the options hold references into it.
+  std::unique_ptr<Values> values_;
+  CLI::App app_;
+  bool named_ = false;
+  CLI::App* reportCommand_ = nullptr;
+  CLI::App* solveCommand_ = nullptr;
+  CLI::App* sweepCommand_ = nullptr;
+  CLI::App* furnaceCommand_ = nullptr;
+  CLI::Option* ratioOption_ = nullptr;
+  CLI::App* trainCommand_ = nullptr;
+  CLI::App* unitCommand_ = nullptr;
+  CLI::App* trainSweepCommand_ = nullptr;
+  CLI::App* batchCommand_ = nullptr;
+  // Their list texts outlive a parse too, but are read only when the parse counted their option.
+  TrainOptions trainOptions_, unitOptions_, trainSweepOptions_;
+};
+
+CommandParser::CommandParser(std::string_view first) : values_(std::make_unique<Values>()) {
+  CLI::App& app = app_;
+  app.description(
       "Tavirelo from the command line: the calculation run of a Claus furnace problem, single "
       "restricted equilibrium solves, sweeps over temperature and pressure, the furnace's "
-      "adiabatic temperature and air demand, and the Claus train's sulfur recovery."};
+      "adiabatic temperature and air demand, and the Claus train's sulfur recovery.");
   app.footer(
       "Exit status: 0 the calculation ran (solver statuses are in the output), 2 bad usage or a "
       "bad problem file, 3 no readable or sound data bank, a working folder in use by another "
@@ -288,149 +338,130 @@ RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStr
   // word that names no command (help, a misspelling, an option first) builds them all.
   constexpr std::string_view kCommands[] = {"report", "solve", "sweep",       "furnace",
                                             "train",  "unit",  "train-sweep", "batch"};
-  const bool named = !args.empty() && std::find(std::begin(kCommands), std::end(kCommands),
-                                                args.front()) != std::end(kCommands);
-  const auto wanted = [&](std::string_view command) { return !named || args.front() == command; };
+  named_ = std::find(std::begin(kCommands), std::end(kCommands), first) != std::end(kCommands);
+  const auto wanted = [&](std::string_view command) { return !named_ || first == command; };
+  Values& v = *values_;
   // The program speaks English; --lang es gives the Spanish of the core and of its report.
-  std::string languageCode = "en";
-  app.add_option("--lang", languageCode,
+  app.add_option("--lang", v.LanguageCode,
                  "Language of the report, messages and unit names: en (English) or es (Spanish); "
                  "JSON keys are the same in both (en)")
       ->check(CLI::IsMember({"en", "es"}));
 
-  ReportRequest report;
-  report.ProgramDir = places.ProgramDir;
-  report.InstalledBank = places.InstalledBank;
-  bool raw = false;
-  bool json = false;
-  CLI::App* reportCommand = nullptr;
+  ReportRequest& report = v.Report;
   if (wanted("report")) {
-    reportCommand = app.add_subcommand(
+    reportCommand_ = app.add_subcommand(
         "report", "Run the whole calculation and print its report (UTF-8 text by default).");
-    reportCommand->add_option(
+    reportCommand_->add_option(
         "--problem", report.ProblemFile,
         "Problem file (JSON), - reads it from standard input; the default problem "
         "when left out");
-    reportCommand->add_option("--bank", report.BankFile,
-                              "Data bank; else banco.ban in --workdir (the current directory "
-                              "without it), beside the program, then the installed one");
-    reportCommand->add_option("--workdir", report.WorkDir,
-                              "Where the run writes its files (created when missing); without it a "
-                              "private temporary folder, removed at the end");
-    auto* rawFlag = reportCommand->add_flag("--raw", raw, "The exact bytes of the report file");
-    reportCommand->add_flag("--json", json, "The results as JSON")->excludes(rawFlag);
-    reportCommand->add_flag(
+    reportCommand_->add_option("--bank", report.BankFile,
+                               "Data bank; else banco.ban in --workdir (the current directory "
+                               "without it), beside the program, then the installed one");
+    reportCommand_->add_option(
+        "--workdir", report.WorkDir,
+        "Where the run writes its files (created when missing); without it a "
+        "private temporary folder, removed at the end");
+    auto* rawFlag = reportCommand_->add_flag("--raw", v.Raw, "The exact bytes of the report file");
+    reportCommand_->add_flag("--json", v.Json, "The results as JSON")->excludes(rawFlag);
+    reportCommand_->add_flag(
         "--keep-traces", report.KeepTraces,
         "Keep the trace files as visor.txt and mensajes.txt (UTF-8) in the working "
         "folder (the private one is then kept and named)");
   }
 
-  SolveRequest solve;
-  solve.ProgramDir = report.ProgramDir;
-  solve.InstalledBank = places.InstalledBank;
-  solve.Banks = places.Banks;
-  CLI::App* solveCommand = nullptr;
+  SolveRequest& solve = v.Solve;
   if (wanted("solve")) {
-    solveCommand =
+    solveCommand_ =
         app.add_subcommand("solve", "One restricted equilibrium solve of the problem's feed.");
-    solveCommand
+    solveCommand_
         ->add_option("--problem", solve.ProblemFile,
                      "Problem file (JSON); - reads it from standard input")
         ->required();
-    solveCommand->add_option("--temperature-k", solve.TemperatureK, "Temperature in K")
+    solveCommand_->add_option("--temperature-k", solve.TemperatureK, "Temperature in K")
         ->required()
         ->check(number);
-    solveCommand
+    solveCommand_
         ->add_option("--pressure-atm", solve.PressureAtm,
                      "Pressure in atm; the problem's when left out")
         ->check(number);
-    solveCommand->add_flag("--unrestricted", solve.Unrestricted,
-                           "Ignore the problem's restrictions");
-    solveCommand->add_option("--bank", solve.BankFile,
-                             "Data bank; else banco.ban in the current directory, beside the "
-                             "program, then the installed one");
-    solveCommand->add_flag("--json", solve.Json, "The result as JSON");
+    solveCommand_->add_flag("--unrestricted", solve.Unrestricted,
+                            "Ignore the problem's restrictions");
+    solveCommand_->add_option("--bank", solve.BankFile,
+                              "Data bank; else banco.ban in the current directory, beside the "
+                              "program, then the installed one");
+    solveCommand_->add_flag("--json", solve.Json, "The result as JSON");
   }
 
-  SweepRequest sweep;
-  sweep.ProgramDir = report.ProgramDir;
-  sweep.InstalledBank = places.InstalledBank;
-  sweep.Banks = places.Banks;
-  CLI::App* sweepCommand = nullptr;
-  bool sweepCsv = false;  // bound by the parser: it lives as long as the parse
+  SweepRequest& sweep = v.Sweep;
   if (wanted("sweep")) {
-    sweepCommand = app.add_subcommand(
+    sweepCommand_ = app.add_subcommand(
         "sweep",
         "Equilibrium of the problem's feed over a range of temperatures (and pressures): one line "
         "per point with status, conversion and the 14 amounts (CSV by default).");
-    sweepCommand
+    sweepCommand_
         ->add_option("--problem", sweep.ProblemFile,
                      "Problem file (JSON); - reads it from standard input")
         ->required();
-    sweepCommand->add_option("--from-c", sweep.FromC, "First temperature in °C")
+    sweepCommand_->add_option("--from-c", sweep.FromC, "First temperature in °C")
         ->required()
         ->check(number);
-    sweepCommand->add_option("--to-c", sweep.ToC, "Last temperature in °C")
+    sweepCommand_->add_option("--to-c", sweep.ToC, "Last temperature in °C")
         ->required()
         ->check(number);
-    sweepCommand->add_option("--step-c", sweep.StepC, "Temperature step in °C (above 0)")
+    sweepCommand_->add_option("--step-c", sweep.StepC, "Temperature step in °C (above 0)")
         ->required()
         ->check(number);
-    sweepCommand
+    sweepCommand_
         ->add_option("--pressure-atm", sweep.PressuresAtm,
                      "Pressure in atm; may be given more than once, or as a list (1,2); the "
                      "problem's when left out")
         ->take_all()
         ->delimiter(',')
         ->check(number);
-    sweepCommand->add_flag("--restricted", sweep.Restricted,
-                           "Hold the problem's restrictions (unrestricted by default)");
-    sweepCommand->add_option("--bank", sweep.BankFile,
-                             "Data bank; else banco.ban in the current directory, beside the "
-                             "program, then the installed one");
+    sweepCommand_->add_flag("--restricted", sweep.Restricted,
+                            "Hold the problem's restrictions (unrestricted by default)");
+    sweepCommand_->add_option("--bank", sweep.BankFile,
+                              "Data bank; else banco.ban in the current directory, beside the "
+                              "program, then the installed one");
     auto* csvFlag =
-        sweepCommand->add_flag("--csv", sweepCsv, "CSV with a header line (the default)");
-    sweepCommand->add_flag("--json", sweep.Json, "An array of JSON objects")->excludes(csvFlag);
+        sweepCommand_->add_flag("--csv", v.SweepCsv, "CSV with a header line (the default)");
+    sweepCommand_->add_flag("--json", sweep.Json, "An array of JSON objects")->excludes(csvFlag);
   }
-  FurnaceRequest furnace;
-  furnace.ProgramDir = report.ProgramDir;
-  furnace.InstalledBank = places.InstalledBank;
-  furnace.Banks = places.Banks;
-  CLI::App* furnaceCommand = nullptr;
-  CLI::Option* ratioOption = nullptr;
+  FurnaceRequest& furnace = v.Furnace;
   if (wanted("furnace")) {
-    furnaceCommand = app.add_subcommand(
+    furnaceCommand_ = app.add_subcommand(
         "furnace",
         "Adiabatic temperature of the problem's feed, and the oxidant for an H2S/SO2 ratio.");
-    furnaceCommand
+    furnaceCommand_
         ->add_option("--problem", furnace.ProblemFile,
                      "Problem file (JSON); - reads it from standard input")
         ->required();
-    furnaceCommand
+    furnaceCommand_
         ->add_option("--inlet-c", furnace.InletC,
                      "Temperature of the feed and oxidant in C; the problem's "
                      "inlet_temperature_C (25) when left out")
         ->check(number);
-    furnaceCommand
+    furnaceCommand_
         ->add_option("--heat-loss-percent", furnace.HeatLossPercent,
                      "Heat lost, percent of the heat released; the problem's (0)")
         ->check(number);
-    furnaceCommand
+    furnaceCommand_
         ->add_option("--oxidant-o2", furnace.OxidantO2Fraction,
                      "O2 mole fraction of the oxidant, 0.21 (air, with 3.76 N2) to 1; the "
                      "problem's oxidant_o2_fraction (0.21)")
         ->check(number);
-    ratioOption =
-        furnaceCommand
+    ratioOption_ =
+        furnaceCommand_
             ->add_option("--air-for-ratio", furnace.TargetRatio,
                          "Add the oxidant that makes the gas's H2S/SO2 ratio this value (above 0, "
                          "at most 1000); without a value the problem's target_ratio (2)")
             ->expected(0, 1)
             ->check(number);
-    furnaceCommand
+    furnaceCommand_
         ->add_option("--oxidant-mol", furnace.OxidantO2Mol,
                      "Add this many moles of O2 with the oxidant and give the ratio it makes")
-        ->excludes(ratioOption)
+        ->excludes(ratioOption_)
         ->check(number);
 
     const std::string flowUnitHelp =
@@ -440,108 +471,90 @@ RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStr
         "kmol/h";
     const std::string feedTotalHelp =
         "Total feed in the flow unit: the feed's amounts are then proportions of it (by mole)";
-    furnaceCommand->add_option("--flow-unit", furnace.FlowUnit, flowUnitHelp);
-    furnaceCommand->add_option("--feed-total", furnace.FeedTotal, feedTotalHelp)->check(number);
-    furnaceCommand->add_option("--bank", furnace.BankFile,
-                               "Data bank; else banco.ban in the current directory, beside the "
-                               "program, then the installed one");
-    furnaceCommand->add_flag("--json", furnace.Json, "The result as JSON");
+    furnaceCommand_->add_option("--flow-unit", furnace.FlowUnit, flowUnitHelp);
+    furnaceCommand_->add_option("--feed-total", furnace.FeedTotal, feedTotalHelp)->check(number);
+    furnaceCommand_->add_option("--bank", furnace.BankFile,
+                                "Data bank; else banco.ban in the current directory, beside the "
+                                "program, then the installed one");
+    furnaceCommand_->add_flag("--json", furnace.Json, "The result as JSON");
   }
 
-  TrainRequest train;
-  train.ProgramDir = report.ProgramDir;
-  train.InstalledBank = places.InstalledBank;
-  train.Banks = places.Banks;
-  CLI::App* trainCommand = nullptr;
-  TrainOptions trainOptions;
+  TrainRequest& train = v.Train;
   if (wanted("train")) {
-    trainCommand = app.add_subcommand("train",
-                                      "The Claus train: furnace, waste-heat boiler, condensers and "
-                                      "catalytic converters, with the "
-                                      "sulfur recovered at each condenser and overall.");
-    AddTrainOptions(trainCommand, train, trainOptions, number, numberList);
-    trainCommand->add_flag("--json", train.Json, "The result as JSON");
+    trainCommand_ =
+        app.add_subcommand("train",
+                           "The Claus train: furnace, waste-heat boiler, condensers and "
+                           "catalytic converters, with the "
+                           "sulfur recovered at each condenser and overall.");
+    AddTrainOptions(trainCommand_, train, trainOptions_, number, numberList);
+    trainCommand_->add_flag("--json", train.Json, "The result as JSON");
   }
 
-  UnitRequest unit;
-  unit.Train.ProgramDir = report.ProgramDir;
-  unit.Train.InstalledBank = places.InstalledBank;
-  unit.Train.Banks = places.Banks;
-  CLI::App* unitCommand = nullptr;
-  TrainOptions unitOptions;
-  bool withTgtu = false, withoutTgtu = false;
+  UnitRequest& unit = v.Unit;
   if (wanted("unit")) {
-    unitCommand = app.add_subcommand(
+    unitCommand_ = app.add_subcommand(
         "unit",
         "The closed sulfur recovery unit: the Claus train, then the tail-gas unit (hydrogenation "
         "reactor at equilibrium with outside H2 as needed, quench with the sour water leaving and "
         "the gases dissolved in it neglected, amine absorber of specified performance: it leaves "
         "the H2S given and takes the CO2 share given, nothing else), and the absorbed acid gas, "
         "saturated with water at the reflux drum, recycled to the furnace until the loop closes.");
-    AddTrainOptions(unitCommand, unit.Train, unitOptions, number, numberList);
-    unitCommand->add_flag("--json", unit.Train.Json, "The result as JSON");
+    AddTrainOptions(unitCommand_, unit.Train, unitOptions_, number, numberList);
+    unitCommand_->add_flag("--json", unit.Train.Json, "The result as JSON");
     auto* tgtuFlag =
-        unitCommand->add_flag("--tgtu", withTgtu, "With the tail-gas unit (the default)");
-    unitCommand->add_flag("--no-tgtu", withoutTgtu, "The train alone, without the tail-gas unit")
+        unitCommand_->add_flag("--tgtu", v.WithTgtu, "With the tail-gas unit (the default)");
+    unitCommand_->add_flag("--no-tgtu", v.WithoutTgtu, "The train alone, without the tail-gas unit")
         ->excludes(tgtuFlag);
-    unitCommand
+    unitCommand_
         ->add_option("--h2s-slip-ppmv", unit.H2SSlipPpmv,
                      "H2S left in the treated gas, ppmv wet (10)")
         ->check(number);
-    unitCommand
+    unitCommand_
         ->add_option("--co2-absorbed-percent", unit.CO2AbsorbedPercent,
                      "Share of the CO2 the amine absorbs, percent (15)")
         ->check(number);
-    unitCommand
+    unitCommand_
         ->add_option("--hydrogenation-c", unit.HydrogenationC,
                      "Hydrogenation reactor inlet in C (280)")
         ->check(number);
-    unitCommand
+    unitCommand_
         ->add_option("--h2-min-percent,--h2-least-percent", unit.LeastH2Percent,
                      "H2 kept at the hydrogenation outlet, percent of the dry gas; outside "
                      "H2 is added to keep it (1.5)")
         ->check(number);
-    unitCommand->add_option("--quench-c", unit.QuenchC, "Quench outlet in C (40)")->check(number);
-    unitCommand
+    unitCommand_->add_option("--quench-c", unit.QuenchC, "Quench outlet in C (40)")->check(number);
+    unitCommand_
         ->add_option("--reflux-drum-c", unit.RefluxDrumC, "Regenerator reflux drum in C (50)")
         ->check(number);
-    unitCommand
+    unitCommand_
         ->add_option("--reflux-drum-bar", unit.RefluxDrumBar,
                      "Regenerator reflux drum pressure in bar a (1.9)")
         ->check(number);
   }
 
-  TrainSweepRequest trainSweep;
-  trainSweep.Train.ProgramDir = report.ProgramDir;
-  trainSweep.Train.InstalledBank = places.InstalledBank;
-  trainSweep.Train.Banks = places.Banks;
-  CLI::App* trainSweepCommand = nullptr;
-  TrainOptions trainSweepOptions;
+  TrainSweepRequest& trainSweep = v.TrainSweep;
   if (wanted("train-sweep")) {
-    trainSweepCommand = app.add_subcommand("train-sweep",
-                                           "What if: one setting of the Claus train over a range, "
-                                           "a whole train per value; one row per "
-                                           "value with the recovery, the tail gas's H2S/SO2, the "
-                                           "furnace temperature (CSV by default).");
-    AddTrainOptions(trainSweepCommand, trainSweep.Train, trainSweepOptions, number, numberList);
+    trainSweepCommand_ = app.add_subcommand("train-sweep",
+                                            "What if: one setting of the Claus train over a range, "
+                                            "a whole train per value; one row per "
+                                            "value with the recovery, the tail gas's H2S/SO2, the "
+                                            "furnace temperature (CSV by default).");
+    AddTrainOptions(trainSweepCommand_, trainSweep.Train, trainSweepOptions_, number, numberList);
     std::string settingHelp = "The setting to vary:";
     for (const std::string& name : TrainSweepSettingNames()) settingHelp += " " + name;
-    trainSweepCommand->add_option("--setting", trainSweep.Setting, settingHelp)->required();
-    trainSweepCommand->add_option("--from", trainSweep.From, "First value")
+    trainSweepCommand_->add_option("--setting", trainSweep.Setting, settingHelp)->required();
+    trainSweepCommand_->add_option("--from", trainSweep.From, "First value")
         ->required()
         ->check(number);
-    trainSweepCommand->add_option("--to", trainSweep.To, "Last value")->required()->check(number);
-    trainSweepCommand->add_option("--step", trainSweep.Step, "Step (above 0)")
+    trainSweepCommand_->add_option("--to", trainSweep.To, "Last value")->required()->check(number);
+    trainSweepCommand_->add_option("--step", trainSweep.Step, "Step (above 0)")
         ->required()
         ->check(number);
-    trainSweepCommand->add_flag("--json", trainSweep.Train.Json, "An array of JSON objects");
+    trainSweepCommand_->add_flag("--json", trainSweep.Train.Json, "An array of JSON objects");
   }
 
-  unsigned jobs = 0;
-  std::optional<fs::path> batchBank;
-  CLI::App* batchCommand = nullptr;
   if (wanted("batch")) {
-    batchCommand = app.add_subcommand(
+    batchCommand_ = app.add_subcommand(
         "batch",
         "Many calculations, one a line of standard input, each a JSON object {\"id\": ..., "
         "\"command\": \"train\", \"case\": {...}, \"options\": {\"air_for_ratio\": 2, ...}} "
@@ -549,16 +562,38 @@ RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStr
         "in input order: {\"id\": ..., \"exit\": 0, \"result\": {...}} (what the command's --json "
         "gives) or {\"id\": ..., \"exit\": 2, \"error\": \"...\"}; a train that stopped gives "
         "both its result and its error, with exit 4. Exits with 0 when every line gave 0, else 2.");
-    batchCommand->add_option("--jobs", jobs, "Calculations at once (the cores when left out)")
+    batchCommand_->add_option("--jobs", v.Jobs, "Calculations at once (the cores when left out)")
         ->check(CLI::Range(1u, 1024u));
-    batchCommand->add_option("--bank", batchBank,
-                             "Data bank; else banco.ban in the current directory, beside the "
-                             "program, then the installed one");
+    batchCommand_->add_option("--bank", v.BatchBank,
+                              "Data bank; else banco.ban in the current directory, beside the "
+                              "program, then the installed one");
   }
 
   // --lang may follow the subcommand too.
   for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
     command->fallthrough();
+}
+
+RunOutcome CommandParser::Run(const std::vector<std::string>& args, const CommandStreams& io,
+                              const ProgramPlaces& places, const std::string& problemName) {
+  CLI::App& app = app_;
+  // What an earlier parse left goes: every value starts from its default.
+  Values& v = *values_;
+  v = Values{};
+  ReportRequest& report = v.Report;
+  SolveRequest& solve = v.Solve;
+  SweepRequest& sweep = v.Sweep;
+  FurnaceRequest& furnace = v.Furnace;
+  TrainRequest& train = v.Train;
+  UnitRequest& unit = v.Unit;
+  TrainSweepRequest& trainSweep = v.TrainSweep;
+  report.ProgramDir = solve.ProgramDir = sweep.ProgramDir = furnace.ProgramDir = train.ProgramDir =
+      unit.Train.ProgramDir = trainSweep.Train.ProgramDir = places.ProgramDir;
+  report.InstalledBank = solve.InstalledBank = sweep.InstalledBank = furnace.InstalledBank =
+      train.InstalledBank = unit.Train.InstalledBank = trainSweep.Train.InstalledBank =
+          places.InstalledBank;
+  solve.Banks = sweep.Banks = furnace.Banks = train.Banks = unit.Train.Banks =
+      trainSweep.Train.Banks = places.Banks;
 
   // A first word that is neither an option nor a subcommand is a misspelt subcommand, not a
   // missing one.
@@ -590,55 +625,94 @@ RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStr
     text = ReadProblemText(io.In, problemName);
     file = problemName;
   };
-  const Language voice = languageCode == "es" ? Language::Spanish : Language::English;
+  const Language voice = v.LanguageCode == "es" ? Language::Spanish : Language::English;
   report.Voice = solve.Voice = furnace.Voice = train.Voice = unit.Train.Voice =
       trainSweep.Train.Voice = voice;
   report.JsonTree = solve.JsonTree = sweep.JsonTree = furnace.JsonTree = train.JsonTree =
       unit.Train.JsonTree = trainSweep.Train.JsonTree = io.Document;
   // The core's refusals of an input, in the program's language.
   try {
-    if (Chosen(reportCommand)) {
+    if (Chosen(reportCommand_)) {
       if (report.ProblemFile) takeInput(*report.ProblemFile, report.ProblemText);
-      report.Format = raw ? ReportFormat::Raw : json ? ReportFormat::Json : ReportFormat::Text;
+      report.Format = v.Raw ? ReportFormat::Raw : v.Json ? ReportFormat::Json : ReportFormat::Text;
       RunReport(report, io.Out, io.Err);
-    } else if (Chosen(furnaceCommand)) {
+    } else if (Chosen(furnaceCommand_)) {
       takeInput(furnace.ProblemFile, furnace.ProblemText);
-      furnace.AirForRatio = ratioOption->count() > 0;
+      furnace.AirForRatio = ratioOption_->count() > 0;
       RunFurnace(furnace, io.Out, io.Err);
-    } else if (Chosen(trainCommand)) {
+    } else if (Chosen(trainCommand_)) {
       takeInput(train.ProblemFile, train.ProblemText);
-      train.AirForRatio = trainOptions.Ratio->count() > 0;
-      train.AirForTailRatio = trainOptions.TailRatio->count() > 0;
-      ReadTrainLists(trainOptions, train);
+      train.AirForRatio = trainOptions_.Ratio->count() > 0;
+      train.AirForTailRatio = trainOptions_.TailRatio->count() > 0;
+      ReadTrainLists(trainOptions_, train);
       if (const std::string stopped = RunTrain(train, io.Out, io.Err); !stopped.empty())
         return {kNumericFailure, OneLine("the train stopped: " + stopped)};
-    } else if (Chosen(trainSweepCommand)) {
+    } else if (Chosen(trainSweepCommand_)) {
       takeInput(trainSweep.Train.ProblemFile, trainSweep.Train.ProblemText);
-      trainSweep.Train.AirForRatio = trainSweepOptions.Ratio->count() > 0;
-      trainSweep.Train.AirForTailRatio = trainSweepOptions.TailRatio->count() > 0;
-      ReadTrainLists(trainSweepOptions, trainSweep.Train);
+      trainSweep.Train.AirForRatio = trainSweepOptions_.Ratio->count() > 0;
+      trainSweep.Train.AirForTailRatio = trainSweepOptions_.TailRatio->count() > 0;
+      ReadTrainLists(trainSweepOptions_, trainSweep.Train);
       RunTrainSweep(trainSweep, io.Out, io.Err);
-    } else if (Chosen(unitCommand)) {
+    } else if (Chosen(unitCommand_)) {
       takeInput(unit.Train.ProblemFile, unit.Train.ProblemText);
-      unit.Train.AirForRatio = unitOptions.Ratio->count() > 0;
-      unit.Train.AirForTailRatio = unitOptions.TailRatio->count() > 0;
-      ReadTrainLists(unitOptions, unit.Train);
-      unit.TailGasUnit = !withoutTgtu;
+      unit.Train.AirForRatio = unitOptions_.Ratio->count() > 0;
+      unit.Train.AirForTailRatio = unitOptions_.TailRatio->count() > 0;
+      ReadTrainLists(unitOptions_, unit.Train);
+      unit.TailGasUnit = !v.WithoutTgtu;
       RunUnit(unit, io.Out, io.Err);
-    } else if (Chosen(solveCommand)) {
+    } else if (Chosen(solveCommand_)) {
       takeInput(solve.ProblemFile, solve.ProblemText);
       RunSolve(solve, io.Out, io.Err);
-    } else if (Chosen(sweepCommand)) {
+    } else if (Chosen(sweepCommand_)) {
       takeInput(sweep.ProblemFile, sweep.ProblemText);
       RunSweep(sweep, io.Out, io.Err);
-    } else if (Chosen(batchCommand)) {
-      const fs::path bank = ChooseDataBank(batchBank, ".", places.ProgramDir, places.InstalledBank);
-      return {RunBatch(io, jobs, bank, places, voice), {}};
+    } else if (Chosen(batchCommand_)) {
+      const fs::path bank =
+          ChooseDataBank(v.BatchBank, ".", places.ProgramDir, places.InstalledBank);
+      return {RunBatch(io, v.Jobs, bank, places, voice), {}};
     }
   } catch (const BadInput& refused) {
     throw BadInput(Say(refused.what(), voice));
   }
   return {};
+}
+
+RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStreams& io,
+                          const ProgramPlaces& places, const std::string& problemName) {
+  return CommandParser(args.empty() ? std::string_view() : std::string_view(args.front()))
+      .Run(args, io, places, problemName);
+}
+
+ParserShelf::ParserShelf() = default;
+ParserShelf::~ParserShelf() = default;
+
+RunOutcome ParserShelf::Run(const std::vector<std::string>& args, const CommandStreams& io,
+                            const ProgramPlaces& places, const std::string& problemName) {
+  const std::string command = args.empty() ? std::string() : args.front();
+  std::unique_ptr<CommandParser> parser;
+  {
+    const std::lock_guard lock(mutex_);
+    const auto kept = std::find_if(idle_.begin(), idle_.end(),
+                                   [&](const Kept& idle) { return idle.Command == command; });
+    if (kept != idle_.end()) {
+      parser = std::move(kept->Parser);
+      idle_.erase(kept);
+    }
+  }
+  if (!parser) parser = std::make_unique<CommandParser>(command);
+  // Back on the shelf however the call ends: the next parse starts from a clean slate. A parser of
+  // every command (a first word that names none) is not worth keeping.
+  struct PutBack {
+    ParserShelf& Shelf;
+    const std::string& Command;
+    std::unique_ptr<CommandParser>& Parser;
+    ~PutBack() {
+      if (!Parser->Named()) return;
+      const std::lock_guard lock(Shelf.mutex_);
+      Shelf.idle_.push_back(Kept{Command, std::move(Parser)});
+    }
+  } putBack{*this, command, parser};
+  return parser->Run(args, io, places, problemName);
 }
 
 FailureText DescribeFailure(std::exception_ptr failure) {

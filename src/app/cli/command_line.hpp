@@ -49,12 +49,16 @@ class BankShelf {
 // The bank at `path`, from the shelf when there is one, else read now.
 std::shared_ptr<const DataBank> OpenDataBank(const std::filesystem::path& path, BankShelf* shelf);
 
+class ParserShelf;
+
 // Where the data bank is looked for when none is given: beside the program, then the installed one;
-// and the shelf of banks already read (none: each command reads its bank).
+// the shelf of banks already read (none: each command reads its bank); and for RunCommandJson the
+// shelf of parsers to reuse (none: each call builds its own).
 struct ProgramPlaces {
   std::filesystem::path ProgramDir;
   std::filesystem::path InstalledBank;
   BankShelf* Banks = nullptr;
+  ParserShelf* Parsers = nullptr;
 };
 
 struct CommandStreams {
@@ -80,6 +84,31 @@ struct RunOutcome {
 RunOutcome RunCommandLine(const std::vector<std::string>& args, const CommandStreams& io,
                           const ProgramPlaces& places,
                           const std::string& problemName = "standard input");
+
+class CommandParser;
+
+// Parsers of the command line kept for reuse, one for each command and call at once: batch and the
+// Python module run thousands of calls naming their command, and building its options each time
+// was a sixteenth of a short train's call. Safe from several threads.
+class ParserShelf {
+ public:
+  ParserShelf();
+  ~ParserShelf();
+  ParserShelf(const ParserShelf&) = delete;
+  ParserShelf& operator=(const ParserShelf&) = delete;
+
+  // RunCommandLine on a kept parser of the command named first, the same in all it does and says.
+  RunOutcome Run(const std::vector<std::string>& args, const CommandStreams& io,
+                 const ProgramPlaces& places, const std::string& problemName = "standard input");
+
+ private:
+  struct Kept {
+    std::string Command;
+    std::unique_ptr<CommandParser> Parser;
+  };
+  std::mutex mutex_;
+  std::vector<Kept> idle_;
+};
 
 // A failure's exit status and its one-line message, as the program prints it after its name.
 struct FailureText {

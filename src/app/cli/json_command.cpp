@@ -94,8 +94,9 @@ JsonOutcome RunCommandJson(std::string_view command, const Json& problem, const 
   args.push_back("--json");
   std::ostringstream out, err;
   JsonOutcome result;
-  result.Outcome =
-      RunCommandLine(args, CommandStreams{in, out, err, &result.Document}, places, "case");
+  const CommandStreams io{in, out, err, &result.Document};
+  result.Outcome = places.Parsers != nullptr ? places.Parsers->Run(args, io, places, "case")
+                                             : RunCommandLine(args, io, places, "case");
   return result;
 }
 
