@@ -135,7 +135,13 @@ py::object Run(const std::string& command, const std::optional<std::string>& cas
     }
   }
   if (failure) RaiseAsPython(failure);
-  return ToPython(result);
+  py::object converted = ToPython(result);
+  {
+    // The tree's many small blocks are freed without the lock too, as they were made.
+    py::gil_scoped_release unlocked;
+    result = nullptr;
+  }
+  return converted;
 }
 
 std::string FindBank(const std::optional<std::string>& requested, const std::string& programDir) {
