@@ -16,7 +16,7 @@ PlantJson Rate(bool rates, double value) {
 }
 
 PlantJson Species(const Composition& core, FlowUnit unit, std::initializer_list<int> which) {
-  PlantJson json = PlantJson::object();
+  PlantJson json = JsonObject(which.size());
   for (int s : which) json[std::string(SpeciesNames[s])] = InFlowUnit(core[s], unit, s);
   return json;
 }
@@ -27,8 +27,14 @@ double OxidantAdded(const FurnaceResult& furnace) {
 
 }  // namespace
 
-PlantJson AmountsJson(const Composition& core, FlowUnit unit) {
+PlantJson JsonObject(std::size_t keys) {
   PlantJson json = PlantJson::object();
+  json.get_ref<PlantJson::object_t&>().reserve(keys);
+  return json;
+}
+
+PlantJson AmountsJson(const Composition& core, FlowUnit unit) {
+  PlantJson json = JsonObject(kEquilibriumSpeciesCount);
   for (int s = 1; s <= kEquilibriumSpeciesCount; ++s)
     json[std::string(SpeciesNames[s])] = InFlowUnit(core[s], unit, s);
   return json;
@@ -37,7 +43,7 @@ PlantJson AmountsJson(const Composition& core, FlowUnit unit) {
 PlantJson StackJson(const IncineratorResult& stack, FlowUnit unit) {
   const bool rates = IsRate(unit);
   const bool burnt = stack.Status == SolveStatus::Solved;
-  PlantJson json;
+  PlantJson json = JsonObject(12);
   json["status"] = StatusCode(stack.Status);
   json["message"] = stack.Message;
   json["temperature_K"] = stack.TemperatureK;
@@ -73,7 +79,8 @@ PlantJson TrainJson(const TrainResult& result, const TrainConditions& conditions
     return Rate(rates, SulfurKmolPerHToTonnesPerDay(atoms));
   };
 
-  PlantJson document;
+  // Room for the keys the train and unit commands add too.
+  PlantJson document = JsonObject(48);
   document["status"] = StatusCode(result.Status);
   document["message"] = result.Message;
   document["recovery"] = done ? PlantJson(result.Recovery) : PlantJson(nullptr);
@@ -90,7 +97,7 @@ PlantJson TrainJson(const TrainResult& result, const TrainConditions& conditions
 
   PlantJson stages = PlantJson::array();
   for (const TrainStage& stage : result.Stages) {
-    PlantJson entry;
+    PlantJson entry = JsonObject(16);
     entry["unit"] = UnitKey(stage.Unit);
     entry["number"] = stage.Number;
     entry["name"] = UnitName(stage.Unit, stage.Number, language);
@@ -140,7 +147,7 @@ void AddUnitKeys(PlantJson& document, const SulfurRecoveryUnitResult& unit, Flow
                                    ? PlantJson(unit.Train.Recovery)
                                    : PlantJson(nullptr);
   const TailGasResult& t = unit.TailGas;
-  PlantJson tgtu;
+  PlantJson tgtu = JsonObject(8);
   tgtu["hydrogenation"] = {
       {"inlet_temperature_K", t.Hydrogenation.Inlet.TemperatureK},
       {"outlet_temperature_K", t.Hydrogenation.Outlet.TemperatureK},

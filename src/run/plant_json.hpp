@@ -2,6 +2,8 @@
 // The train's and the furnace's results as the JSON documents `tavirelo-cli train --json` and
 // `furnace --json` write, built in one place for every front end that hands them out.
 
+#include <cstddef>
+
 #include <nlohmann/json.hpp>
 
 #include "claus/claus_train.hpp"
@@ -11,6 +13,11 @@
 namespace tav {
 
 using PlantJson = nlohmann::ordered_json;  // keys in the documented order
+
+// An empty object with room for `keys` members. An ordered_json object is a vector of pairs whose
+// key is const, which a growing vector copies, values and all, instead of moving them: a document
+// filled key by key copied its stages each time it grew.
+PlantJson JsonObject(std::size_t keys);
 
 // The train: status, recovery, the stages with their amounts, duties, steam and sulfur, the tail
 // gas and the stack, amounts in the flow unit, rates (t/d, kW, kg/h, Nm3/h) null for a batch
