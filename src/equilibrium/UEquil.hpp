@@ -133,6 +133,8 @@ class EquilibriumSolver {
   static constexpr int kPlaceSize = kMaxRows + 3;
   using Place = Array1<double, kPlaceSize>;
   Place PlaceOfSystem() const;
+  // How far apart two places are: the sum of their coordinates' differences.
+  static double Apart(const Place& a, const Place& b);
   // The start fractions of a warm start from the stored answer `nearest`.
   Array1<double, 14> PredictedFractions(int nearest, const SystemShape& shape,
                                         const Place& here) const;

@@ -206,8 +206,7 @@ bool EquilibriumSolver::TryWarmIteration() {
   for (int a = 1; a <= answerCount_; ++a) {
     const StoredAnswer& answer = answers_[a];
     if (!(answer.Shape == shape)) continue;
-    double distance = 0.0;
-    for (int i = 1; i <= kPlaceSize; ++i) distance += std::fabs(answer.Where[i] - here[i]);
+    const double distance = Apart(answer.Where, here);
     if (nearest == 0 || distance < best) {
       nearest = a;
       best = distance;
@@ -267,8 +266,7 @@ Array1<double, 14> EquilibriumSolver::PredictedFractions(int nearest, const Syst
   double best = 0.0;
   for (int b = 1; b <= answerCount_; ++b) {
     if (b == nearest || !(answers_[b].Shape == shape)) continue;
-    double distance = 0.0;
-    for (int i = 1; i <= kPlaceSize; ++i) distance += std::fabs(answers_[b].Where[i] - a.Where[i]);
+    const double distance = Apart(answers_[b].Where, a.Where);
     if (second == 0 || distance < best) {
       second = b;
       best = distance;
@@ -337,6 +335,12 @@ EquilibriumSolver::Place EquilibriumSolver::PlaceOfSystem() const {
   place[3] = s.InertAmount / size;
   for (int k = 1; k <= s.ConstraintCount; ++k) place[3 + k] = s.ElementTotals[k] / size;
   return place;
+}
+
+double EquilibriumSolver::Apart(const Place& a, const Place& b) {
+  double distance = 0.0;
+  for (int i = 1; i <= kPlaceSize; ++i) distance += std::fabs(a[i] - b[i]);
+  return distance;
 }
 
 void EquilibriumSolver::BeginWarmStarts() {
