@@ -447,6 +447,8 @@ void TStudyWindow::ShowHistogram(QChartView* view, const QString& title, const Q
   x->append(categories);
   x->setTitleText(unit);
   x->setLabelsAngle(-90);
+  // Whole: the axis would cut long labels to "99.9972…", which no longer tells bins apart.
+  x->setTruncateLabels(false);
   chart->addAxis(x, Qt::AlignBottom);
   series->attachAxis(x);
   auto* y = new QValueAxis;
